@@ -1,0 +1,126 @@
+// velmora-convert: converts an amount between units from the command line.
+//
+//   velmora-convert 100 km mi      the amount in the target unit
+//   velmora-convert 100 km         the amount in each common unit of its category
+//   velmora-convert --list         every category with its units
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+#include <QTextStream>
+
+#include <Velmora/converter.h>
+#include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
+#include <Velmora/value.h>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace Velmora;
+
+namespace
+{
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "velmora-convert: " << message << '\n';
+    return 1;
+}
+
+void usage(QTextStream &stream)
+{
+    stream << "Usage: velmora-convert AMOUNT UNIT [TARGET-UNIT]\n"
+              "       velmora-convert --list\n";
+}
+
+// Rounds for a reader: four significant decimals for small amounts, two places
+// for large ones.
+Value readable(Value value)
+{
+    const double magnitude = std::fabs(value.number());
+    if (std::isfinite(magnitude) && magnitude >= 1.0)
+        return value.round(magnitude >= 1000.0 ? 2 : 4);
+    return value;
+}
+
+QString render(const Value &value)
+{
+    const Value rounded = readable(value);
+    const double magnitude = std::fabs(rounded.number());
+    // Very large and very small amounts read best in exponent form.
+    if (magnitude != 0.0 && (magnitude < 1e-4 || magnitude >= 1e15))
+        return rounded.toString(0, 'g', 6);
+    return rounded.toString();
+}
+
+int list(const Converter &converter)
+{
+    for (const UnitCategory &category : converter.categories()) {
+        out() << category.name() << '\n';
+        for (const Unit &unit : category.units())
+            out() << "    " << unit.symbol() << "\t" << unit.description() << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    const Converter converter;
+
+    if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+        usage(out());
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == QLatin1String("--list"))
+        return list(converter);
+    if (arguments.size() < 2 || arguments.size() > 3) {
+        QTextStream err(stderr);
+        usage(err);
+        return 1;
+    }
+
+    bool isNumber = false;
+    double amount = arguments[0].toDouble(&isNumber);
+    if (!isNumber)
+        amount = QLocale().toDouble(arguments[0], &isNumber);
+    if (!isNumber || std::isnan(amount))
+        return fail(QStringLiteral("'%1' is not a number").arg(arguments[0]));
+
+    const Value value(amount, arguments[1]);
+    if (!value.isValid())
+        return fail(QStringLiteral("unknown unit '%1'").arg(arguments[1]));
+    const UnitCategory category = value.unit().category();
+
+    if (arguments.size() == 3) {
+        const QString &target = arguments[2];
+        const Value converted = value.convertTo(target);
+        if (converted.isNull()) {
+            const UnitCategory other = converter.categoryForUnit(target);
+            if (other.isNull())
+                return fail(QStringLiteral("unknown unit '%1'").arg(target));
+            return fail(QStringLiteral("cannot convert %1 (%2) to %3 (%4)")
+                            .arg(value.unit().description(), category.name(), target, other.name()));
+        }
+        if (!converted.isValid())
+            return fail(QStringLiteral("%1 has no value in %2").arg(value.toString(), target));
+        out() << render(converted) << '\n';
+        return 0;
+    }
+
+    for (const Unit &unit : category.mostCommonUnits()) {
+        const Value converted = value.convertTo(unit);
+        if (converted.isValid())
+            out() << render(converted) << '\n';
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QExplicitlySharedDataPointer>
+#include <QList>
+#include <QString>
+
+#include <Velmora/identifiers.h>
+#include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
+#include <Velmora/value.h>
+#include <Velmora/velmora_export.h>
+
+namespace Velmora
+{
+
+class ConverterPrivate;
+
+/**
+ * The entry point: finds categories and units and converts values.
+ *
+ * Every converter shares one process-wide registry of categories, built
+ * completely by the first converter made and never changed afterwards (apart
+ * from currency rates). Converters are cheap to make and copy, and may be
+ * used from any thread.
+ */
+class VELMORA_EXPORT Converter
+{
+public:
+    Converter();
+    Converter(const Converter &other);
+    Converter(Converter &&other) noexcept;
+    ~Converter();
+    Converter &operator=(const Converter &other);
+    Converter &operator=(Converter &&other) noexcept;
+
+    /// Converts @p value within the category of its unit; the target is
+    /// looked up in that category only. A null value when that fails.
+    Value convert(const Value &value, const QString &toUnit) const;
+    Value convert(const Value &value, UnitId toUnit) const;
+    Value convert(const Value &value, const Unit &toUnit) const;
+
+    /// The first category, in ascending identifier, that knows @p unit.
+    UnitCategory categoryForUnit(const QString &unit) const;
+    /// Every category in ascending identifier.
+    QList<UnitCategory> categories() const;
+    /// The first unit called @p unit, categories taken in ascending identifier.
+    Unit unit(const QString &unit) const;
+    Unit unit(UnitId unitId) const;
+    /// The first category whose name is exactly @p category.
+    UnitCategory category(const QString &category) const;
+    UnitCategory category(CategoryId categoryId) const;
+
+private:
+    QExplicitlySharedDataPointer<ConverterPrivate> d;
+};
+
+} // namespace Velmora

@@ -1,0 +1,56 @@
+#include "categorybuilder_p.h"
+
+namespace Velmora
+{
+
+QString renderText(const char *context, const char *text)
+{
+    return (context ? makeContextText(translationDomain, context, text) : makeText(translationDomain, text))
+        .toString();
+}
+
+void addUnitWithRole(UnitCategoryPrivate *category, const Unit &unit, UnitRole role)
+{
+    switch (role) {
+    case PlainUnit:
+        category->addUnit(unit);
+        break;
+    case CommonUnit:
+        category->addCommonUnit(unit);
+        break;
+    case DefaultUnit:
+        category->addDefaultUnit(unit);
+        break;
+    }
+}
+
+UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *rows, std::size_t rowCount,
+                           CategoryFactory create)
+{
+    const QString name = renderText(category.nameContext, category.name);
+    const QString description = renderText(category.descriptionContext, category.description);
+    UnitCategoryPrivate *dd = (create ? create : &createCategory<UnitCategoryPrivate>)(category.id, name, description);
+    const UnitCategory result(dd);
+    const TranslatableText symbolFormat =
+        makeContextText(translationDomain, category.symbolFormatContext, category.symbolFormat);
+
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const UnitRow &row = rows[i];
+        const UnitArguments arguments{
+            category.id,
+            row.id,
+            row.factor,
+            makeContextText(translationDomain, category.symbolContext, row.symbol).toString(),
+            makeContextText(translationDomain, descriptionContext, row.description).toString(),
+            makeContextText(translationDomain, synonymsContext, row.synonyms).toString(),
+            symbolFormat,
+            makeContextText(translationDomain, realFormatContext, row.realFormat),
+            makePluralText(translationDomain, integerFormatContext, row.singular, row.plural),
+        };
+        const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
+        addUnitWithRole(dd, Unit(createUnitOfRow(arguments)), row.role);
+    }
+    return result;
+}
+
+} // namespace Velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace Velmora
+{
+
+// No-op markers that let xgettext find the texts of the tables; the pot target
+// knows each marker's context.
+#define VELMORA_I18N(text) text
+#define VELMORA_I18NC(context, text) text
+
+/**
+ * A message of the translation catalogue, translated and filled in only when
+ * rendered. withArgument() leaves the receiver unchanged, so a stored format
+ * can be reused for every rendering.
+ */
+class TranslatableText
+{
+public:
+    TranslatableText() = default;
+
+    TranslatableText withArgument(int value, int fieldWidth = 0, int base = 10,
+                                  QChar fill = QLatin1Char(' ')) const;
+    TranslatableText withArgument(double value, int fieldWidth = 0, char format = 'g',
+                                  int precision = -1, QChar fill = QLatin1Char(' ')) const;
+    TranslatableText withArgument(const QString &value, int fieldWidth = 0,
+                                  QChar fill = QLatin1Char(' ')) const;
+
+    /// The translation in the user's language, or the source text, with the
+    /// arguments filled in.
+    QString toString() const;
+
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+private:
+    friend TranslatableText makeText(const char *domain, const char *text);
+    friend TranslatableText makeContextText(const char *domain, const char *context, const char *text);
+    friend TranslatableText makePluralText(const char *domain, const char *context,
+                                           const char *singular, const char *plural);
+
+    QString translated() const;
+
+    QByteArray m_domain;
+    QByteArray m_context;
+    QByteArray m_text;
+    QByteArray m_plural;
+    bool m_isPlural = false;
+    bool m_hasCount = false;
+    qlonglong m_count = 0;
+    QList<QString> m_arguments;
+};
+
+TranslatableText makeText(const char *domain, const char *text);
+TranslatableText makeContextText(const char *domain, const char *context, const char *text);
+TranslatableText makePluralText(const char *domain, const char *context, const char *singular,
+                                const char *plural);
+
+/// Fills the placeholders %1 to %99 of @p pattern with @p arguments in one
+/// pass: the lowest placeholder number takes the first argument, and text
+/// substituted is never scanned again.
+QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments);
+
+} // namespace Velmora

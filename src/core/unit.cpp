@@ -1,0 +1,136 @@
+#include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
+
+#include "unit_p.h"
+#include "unitcategory_p.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Velmora
+{
+
+UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
+                         const QString &description, const QString &synonyms,
+                         const TranslatableText &symbolFormat, const TranslatableText &realFormat,
+                         const TranslatableText &integerFormat)
+    : m_categoryId(categoryId)
+    , m_id(id)
+    , m_multiplier(multiplier)
+    , m_symbol(symbol)
+    , m_description(description)
+    , m_synonyms(synonyms)
+    , m_symbolFormat(symbolFormat)
+    , m_realFormat(realFormat)
+    , m_integerFormat(integerFormat)
+{
+}
+
+UnitPrivate::~UnitPrivate() = default;
+
+Unit::Unit() = default;
+Unit::Unit(const Unit &other) = default;
+Unit::Unit(Unit &&other) noexcept = default;
+Unit::~Unit() = default;
+Unit &Unit::operator=(const Unit &other) = default;
+
+Unit &Unit::operator=(Unit &&other) noexcept
+{
+    d.swap(other.d);
+    return *this;
+}
+
+Unit::Unit(UnitPrivate *dd)
+    : d(dd)
+{
+}
+
+bool Unit::isNull() const
+{
+    return !d;
+}
+
+bool Unit::isValid() const
+{
+    return d && !d->m_symbol.isEmpty();
+}
+
+UnitId Unit::id() const
+{
+    return d ? d->m_id : InvalidUnit;
+}
+
+CategoryId Unit::categoryId() const
+{
+    return d ? d->m_categoryId : InvalidCategory;
+}
+
+UnitCategory Unit::category() const
+{
+    return d && d->m_category ? UnitCategory(d->m_category) : UnitCategory();
+}
+
+QString Unit::symbol() const
+{
+    return d ? d->m_symbol : QString();
+}
+
+QString Unit::description() const
+{
+    return d ? d->m_description : QString();
+}
+
+double Unit::toDefault(double value) const
+{
+    return d ? d->toDefault(value) : 0.0;
+}
+
+double Unit::fromDefault(double value) const
+{
+    return d ? d->fromDefault(value) : 0.0;
+}
+
+static bool isWholeInt32(double value)
+{
+    return value >= double(std::numeric_limits<qint32>::min())
+        && value <= double(std::numeric_limits<qint32>::max()) && std::trunc(value) == value;
+}
+
+QString Unit::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
+{
+    if (!d)
+        return QString();
+    if (precision <= 0 && isWholeInt32(value))
+        return d->m_integerFormat.withArgument(static_cast<int>(value), 0, 10, QLatin1Char(' ')).toString();
+    return d->m_realFormat.withArgument(value, fieldWidth, format, precision, fillChar).toString();
+}
+
+QString Unit::toSymbolString(double value, int fieldWidth, char format, int precision,
+                             const QChar &fillChar) const
+{
+    if (!d)
+        return QString();
+    return d->m_symbolFormat.withArgument(value, fieldWidth, format, precision, fillChar)
+        .withArgument(d->m_symbol, 0, QLatin1Char(' '))
+        .toString();
+}
+
+bool Unit::operator==(const Unit &other) const
+{
+    if (!d || !other.d)
+        return !d && !other.d;
+    return *d == *other.d;
+}
+
+bool Unit::operator!=(const Unit &other) const
+{
+    return !(*this == other);
+}
+
+void Unit::setMultiplier(double multiplier)
+{
+    if (d)
+        d->setMultiplier(multiplier);
+}
+
+} // namespace Velmora

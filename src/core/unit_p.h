@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSharedData>
+#include <QString>
+
+#include <Velmora/identifiers.h>
+#include <Velmora/unit.h>
+
+#include "translatabletext_p.h"
+
+namespace Velmora
+{
+
+class UnitCategoryPrivate;
+
+class UnitPrivate : public QSharedData
+{
+public:
+    UnitPrivate() = default;
+    UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
+                const QString &description, const QString &synonyms,
+                const TranslatableText &symbolFormat, const TranslatableText &realFormat,
+                const TranslatableText &integerFormat);
+    virtual ~UnitPrivate();
+
+    virtual double toDefault(double value) const { return value * m_multiplier; }
+    virtual double fromDefault(double value) const { return value / m_multiplier; }
+
+    double multiplier() const { return m_multiplier; }
+    void setMultiplier(double multiplier) { m_multiplier = multiplier; }
+
+    bool operator==(const UnitPrivate &other) const { return m_id == other.m_id && m_symbol == other.m_symbol; }
+
+    CategoryId m_categoryId = InvalidCategory;
+    UnitId m_id = InvalidUnit;
+    double m_multiplier = 1.0;
+    QString m_symbol;
+    QString m_description;
+    QString m_synonyms;
+    TranslatableText m_symbolFormat;
+    TranslatableText m_realFormat;
+    TranslatableText m_integerFormat;
+    // Not owning: the category owns its units.
+    UnitCategoryPrivate *m_category = nullptr;
+};
+
+} // namespace Velmora

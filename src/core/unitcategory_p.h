@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QSharedData>
+#include <QString>
+
+#include <chrono>
+
+#include <Velmora/identifiers.h>
+#include <Velmora/unit.h>
+#include <Velmora/value.h>
+
+namespace Velmora
+{
+
+class UpdateJob;
+
+class UnitCategoryPrivate : public QSharedData
+{
+public:
+    UnitCategoryPrivate(CategoryId id, const QString &name, const QString &description);
+    virtual ~UnitCategoryPrivate();
+
+    virtual Value convert(const Value &value, const Unit &toUnit) const;
+    virtual bool hasOnlineConversionTable() const { return false; }
+    virtual UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod);
+
+    void addUnit(const Unit &unit);
+    void addCommonUnit(const Unit &unit);
+    void addDefaultUnit(const Unit &unit);
+
+    bool operator==(const UnitCategoryPrivate &other) const { return m_id == other.m_id; }
+
+    CategoryId m_id;
+    QString m_name;
+    QString m_description;
+    Unit m_defaultUnit;
+    QMap<QString, Unit> m_unitsByName;
+    QMap<UnitId, Unit> m_unitsById;
+    QList<Unit> m_units;
+    QList<Unit> m_mostCommonUnits;
+};
+
+} // namespace Velmora
