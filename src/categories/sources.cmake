@@ -1,0 +1,4 @@
+set(VELMORA_CATEGORY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/length.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/temperature.cpp
+)
