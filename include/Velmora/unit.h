@@ -51,10 +51,13 @@ public:
 
     /// Renders an amount with the unit's integer format when it is a whole
     /// number in 32-bit range and @p precision is 0 or less, otherwise with
-    /// its real format.
+    /// its real format. Field widths beyond ±4096 and precisions above 1074
+    /// are clamped to those bounds: past them only padding or zeros would be
+    /// added, at a cost of up to gigabytes.
     QString toString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                      const QChar &fillChar = QLatin1Char(' ')) const;
-    /// Renders an amount as number and symbol ("12.5 km").
+    /// Renders an amount as number and symbol ("12.5 km"); width and
+    /// precision are clamped as for toString().
     QString toSymbolString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;
 

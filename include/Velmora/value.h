@@ -41,6 +41,8 @@ public:
     double number() const;
     Unit unit() const;
 
+    /// Renders through the unit (Unit::toString(), which bounds the width
+    /// and precision); an empty string when the value is not valid.
     QString toString(int fieldWidth = 0, char format = 'g', int precision = -1,
                      const QChar &fillChar = QLatin1Char(' ')) const;
     QString toSymbolString(int fieldWidth = 0, char format = 'g', int precision = -1,

@@ -4,6 +4,7 @@
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,6 +91,27 @@ double Unit::fromDefault(double value) const
     return d ? d->fromDefault(value) : 0.0;
 }
 
+namespace
+{
+
+// Beyond these a rendering only gains zeros or padding, yet a request near
+// INT_MAX would allocate gigabytes, and Qt's number conversion aborts there.
+// 1074 decimals show every digit of the smallest subnormal double.
+constexpr int maxPrecision = 1074;
+constexpr int maxFieldWidth = 4096;
+
+int boundedPrecision(int precision)
+{
+    return std::min(precision, maxPrecision);
+}
+
+int boundedFieldWidth(int fieldWidth)
+{
+    return std::clamp(fieldWidth, -maxFieldWidth, maxFieldWidth);
+}
+
+} // namespace
+
 static bool isWholeInt32(double value)
 {
     return value >= double(std::numeric_limits<qint32>::min())
@@ -102,7 +124,9 @@ QString Unit::toString(double value, int fieldWidth, char format, int precision,
         return QString();
     if (precision <= 0 && isWholeInt32(value))
         return d->m_integerFormat.withArgument(static_cast<int>(value), 0, 10, QLatin1Char(' ')).toString();
-    return d->m_realFormat.withArgument(value, fieldWidth, format, precision, fillChar).toString();
+    return d->m_realFormat
+        .withArgument(value, boundedFieldWidth(fieldWidth), format, boundedPrecision(precision), fillChar)
+        .toString();
 }
 
 QString Unit::toSymbolString(double value, int fieldWidth, char format, int precision,
@@ -110,7 +134,8 @@ QString Unit::toSymbolString(double value, int fieldWidth, char format, int prec
 {
     if (!d)
         return QString();
-    return d->m_symbolFormat.withArgument(value, fieldWidth, format, precision, fillChar)
+    return d->m_symbolFormat
+        .withArgument(value, boundedFieldWidth(fieldWidth), format, boundedPrecision(precision), fillChar)
         .withArgument(d->m_symbol, 0, QLatin1Char(' '))
         .toString();
 }
