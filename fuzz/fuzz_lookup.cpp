@@ -1,0 +1,118 @@
+// Lookups and values from arbitrary names and numbers, across every category.
+//
+// Input: one byte choosing how the text is decoded, one byte choosing a unit
+// of the registry, eight bytes of a double, then the text: a unit name, and
+// after the first line feed a target name.
+#include <Velmora/converter.h>
+#include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
+#include <Velmora/value.h>
+
+#include <QVariant>
+
+#include "fuzzcheck.h"
+
+using namespace Velmora;
+
+namespace
+{
+
+QList<Unit> &allUnits()
+{
+    static QList<Unit> units;
+    return units;
+}
+
+// The unit found for a name and the category it came from agree, and every
+// conversion result stays in the source's category.
+void checkConversion(const Value &value, const QString &target)
+{
+    const Value converted = value.convertTo(target);
+    // A NaN number still converts (to NaN); only the unit decides.
+    if (!value.unit().isValid()) {
+        FUZZ_CHECK(converted.isNull());
+        return;
+    }
+    const UnitCategory category = value.unit().category();
+    if (converted.isNull()) {
+        FUZZ_CHECK(target.isEmpty() ? category.defaultUnit().isNull() : !category.hasUnit(target));
+        return;
+    }
+    const Unit expected = target.isEmpty() ? category.defaultUnit() : category.unit(target);
+    FUZZ_CHECK(converted.unit() == expected);
+    FUZZ_CHECK(converted.unit().categoryId() == category.id());
+    FUZZ_CHECK(converted.toString().isEmpty() == !converted.isValid());
+    FUZZ_CHECK(converted.toSymbolString().isEmpty() == !converted.isValid());
+    const Value byId = value.convertTo(expected.id());
+    FUZZ_CHECK(sameDouble(byId.number(), converted.number()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    makeApplication(argc, argv);
+    for (const UnitCategory &category : Converter().categories())
+        allUnits().append(category.units());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const unsigned mode = take<uint8_t>(data, size);
+    const unsigned pick = take<uint8_t>(data, size);
+    const double number = take<double>(data, size);
+    const QString text = takeText(data, size, mode);
+    const qsizetype newline = text.indexOf(QLatin1Char('\n'));
+    const QString name = newline < 0 ? text : text.left(newline);
+    const QString target = newline < 0 ? text : text.mid(newline + 1);
+
+    const Converter converter;
+    const Unit unit = converter.unit(name);
+    const UnitCategory found = converter.categoryForUnit(name);
+    if (unit.isValid()) {
+        FUZZ_CHECK(!found.isNull());
+        FUZZ_CHECK(found.id() <= unit.categoryId());
+        FUZZ_CHECK(unit.category().hasUnit(name));
+    }
+    if (found.isNull())
+        FUZZ_CHECK(unit.isNull());
+
+    const UnitCategory named = converter.category(name);
+    FUZZ_CHECK(named.isNull() || named.name() == name);
+
+    const Value value(number, name);
+    FUZZ_CHECK(!value.isNull());
+    FUZZ_CHECK(value.unit() == unit);
+    FUZZ_CHECK(value.isValid() == (unit.isValid() && !std::isnan(number)));
+    FUZZ_CHECK(value.toString().isEmpty() == !value.isValid());
+    checkConversion(value, target);
+
+    const QVariant variant(name);
+    const Value fromVariant(variant, target);
+    FUZZ_CHECK(!fromVariant.isNull());
+    FUZZ_CHECK(sameDouble(fromVariant.number(), variant.toReal()));
+    FUZZ_CHECK(fromVariant.unit() == converter.unit(target));
+    checkConversion(fromVariant, name);
+
+    // Every category on its own, and one of its units converted to the name.
+    for (const UnitCategory &category : converter.categories()) {
+        const Unit own = category.unit(name);
+        FUZZ_CHECK(own.isNull() != category.hasUnit(name));
+        FUZZ_CHECK(own.isNull() || own.categoryId() == category.id());
+        const QList<Unit> units = category.units();
+        if (units.isEmpty())
+            continue;
+        const Value source(number, units.at(pick % units.size()));
+        const Value converted = category.convert(source, name);
+        FUZZ_CHECK(converted.isNull() || converted.unit().categoryId() == category.id());
+    }
+
+    if (!allUnits().isEmpty()) {
+        const Unit picked = allUnits().at(pick % allUnits().size());
+        checkConversion(Value(number, picked), name);
+        checkConversion(Value(number, picked), target);
+        FUZZ_CHECK(Value(number, picked).convertTo(Unit()).isNull());
+    }
+    return 0;
+}
