@@ -10,7 +10,8 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp)
 list(SORT sources)
 
-set(common --from-code=UTF-8 --no-wrap --omit-header --sort-by-file -k --directory=${SOURCE_DIR})
+# The header stays: without it xgettext cannot declare UTF-8 and drops non-ASCII text.
+set(common --from-code=UTF-8 --no-wrap --sort-by-file -k --directory=${SOURCE_DIR})
 
 function(extract output keywords context)
     execute_process(COMMAND ${XGETTEXT} ${common} ${keywords} -o ${output} ${ARGN}
@@ -21,7 +22,8 @@ function(extract output keywords context)
     if(EXISTS ${output} AND NOT context STREQUAL "")
         file(READ ${output} pot)
         string(REPLACE "\"" "\\\"" quoted "${context}")
-        string(REGEX REPLACE "(^|\n)msgid \"" "\\1msgctxt \"${quoted}\"\nmsgid \"" pot "${pot}")
+        # Every msgid but the header's empty one gets the context.
+        string(REGEX REPLACE "\nmsgid \"([^\"\n])" "\nmsgctxt \"${quoted}\"\nmsgid \"\\1" pot "${pot}")
         file(WRITE ${output} "${pot}")
     endif()
 endfunction()
