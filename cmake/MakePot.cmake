@@ -11,7 +11,9 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp)
 list(SORT sources)
 
-set(common --from-code=UTF-8 --no-wrap --omit-header --sort-by-file -k --directory=${SOURCE_DIR})
+# Each piece keeps its header: without the charset it declares, xgettext
+# drops every non-ASCII character of the texts.
+set(common --from-code=UTF-8 --no-wrap --sort-by-file -k --directory=${SOURCE_DIR})
 
 function(extract output keywords context)
     execute_process(COMMAND ${XGETTEXT} ${common} ${keywords} -o ${output} ${ARGN}
@@ -23,6 +25,7 @@ function(extract output keywords context)
         file(READ ${output} pot)
         string(REPLACE "\"" "\\\"" quoted "${context}")
         string(REGEX REPLACE "(^|\n)msgid \"" "\\1msgctxt \"${quoted}\"\nmsgid \"" pot "${pot}")
+        string(REPLACE "msgctxt \"${quoted}\"\nmsgid \"\"\n" "msgid \"\"\n" pot "${pot}")
         file(WRITE ${output} "${pot}")
     endif()
 endfunction()
