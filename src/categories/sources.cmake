@@ -1,4 +1,6 @@
 set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/length.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/area.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/volume.cpp
     ${CMAKE_CURRENT_LIST_DIR}/temperature.cpp
 )

@@ -15,7 +15,10 @@ namespace
 using CategoryDefinition = UnitCategory (*)();
 const CategoryDefinition categoryDefinitions[] = {
     makeLengthCategory,
+    makeAreaCategory,
+    makeVolumeCategory,
     makeTemperatureCategory,
+    // makeCurrencyCategory comes here, between Energy and Power.
 };
 
 ConverterPrivate *buildRegistry()
