@@ -18,7 +18,9 @@ const CategoryDefinition categoryDefinitions[] = {
     makeAreaCategory,
     makeVolumeCategory,
     makeTemperatureCategory,
+    makeSpeedCategory,
     // makeCurrencyCategory comes here, between Energy and Power.
+    makeAccelerationCategory,
 };
 
 ConverterPrivate *buildRegistry()
