@@ -19,7 +19,10 @@ const CategoryDefinition categoryDefinitions[] = {
     makeVolumeCategory,
     makeTemperatureCategory,
     makeSpeedCategory,
+    makeMassCategory,
     // makeCurrencyCategory comes here, between Energy and Power.
+    makeDensityCategory,
+    makeWeightPerAreaCategory,
     makeAccelerationCategory,
 };
 
