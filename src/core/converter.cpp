@@ -20,10 +20,12 @@ const CategoryDefinition categoryDefinitions[] = {
     makeTemperatureCategory,
     makeSpeedCategory,
     makeMassCategory,
+    makePressureCategory,
     // makeCurrencyCategory comes here, between Energy and Power.
     makeDensityCategory,
     makeWeightPerAreaCategory,
     makeAccelerationCategory,
+    makeForceCategory,
 };
 
 ConverterPrivate *buildRegistry()
