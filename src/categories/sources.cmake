@@ -6,6 +6,8 @@ set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/speed.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pressure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/energy.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/power.cpp
     ${CMAKE_CURRENT_LIST_DIR}/density.cpp
     ${CMAKE_CURRENT_LIST_DIR}/weightperarea.cpp
     ${CMAKE_CURRENT_LIST_DIR}/acceleration.cpp

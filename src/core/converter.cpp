@@ -21,7 +21,9 @@ const CategoryDefinition categoryDefinitions[] = {
     makeSpeedCategory,
     makeMassCategory,
     makePressureCategory,
+    makeEnergyCategory,
     // makeCurrencyCategory comes here, between Energy and Power.
+    makePowerCategory,
     makeDensityCategory,
     makeWeightPerAreaCategory,
     makeAccelerationCategory,
