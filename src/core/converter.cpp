@@ -24,10 +24,12 @@ const CategoryDefinition categoryDefinitions[] = {
     makeEnergyCategory,
     // makeCurrencyCategory comes here, between Energy and Power.
     makePowerCategory,
+    makeTimeCategory,
     makeDensityCategory,
     makeWeightPerAreaCategory,
     makeAccelerationCategory,
     makeForceCategory,
+    makeFrequencyCategory,
 };
 
 ConverterPrivate *buildRegistry()
