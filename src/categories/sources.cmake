@@ -9,6 +9,7 @@ set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/energy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/power.cpp
     ${CMAKE_CURRENT_LIST_DIR}/time.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fuelefficiency.cpp
     ${CMAKE_CURRENT_LIST_DIR}/density.cpp
     ${CMAKE_CURRENT_LIST_DIR}/weightperarea.cpp
     ${CMAKE_CURRENT_LIST_DIR}/acceleration.cpp

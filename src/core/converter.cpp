@@ -25,6 +25,7 @@ const CategoryDefinition categoryDefinitions[] = {
     // makeCurrencyCategory comes here, between Energy and Power.
     makePowerCategory,
     makeTimeCategory,
+    makeFuelEfficiencyCategory,
     makeDensityCategory,
     makeWeightPerAreaCategory,
     makeAccelerationCategory,
