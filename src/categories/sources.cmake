@@ -14,5 +14,6 @@ set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/weightperarea.cpp
     ${CMAKE_CURRENT_LIST_DIR}/acceleration.cpp
     ${CMAKE_CURRENT_LIST_DIR}/force.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/angle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency.cpp
 )

@@ -30,6 +30,7 @@ const CategoryDefinition categoryDefinitions[] = {
     makeWeightPerAreaCategory,
     makeAccelerationCategory,
     makeForceCategory,
+    makeAngleCategory,
     makeFrequencyCategory,
 };
 
