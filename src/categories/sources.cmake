@@ -16,4 +16,7 @@ set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/force.cpp
     ${CMAKE_CURRENT_LIST_DIR}/angle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frequency.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thermalconductivity.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thermalfluxdensity.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thermalgeneration.cpp
 )

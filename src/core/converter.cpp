@@ -32,6 +32,9 @@ const CategoryDefinition categoryDefinitions[] = {
     makeForceCategory,
     makeAngleCategory,
     makeFrequencyCategory,
+    makeThermalConductivityCategory,
+    makeThermalFluxDensityCategory,
+    makeThermalGenerationCategory,
 };
 
 ConverterPrivate *buildRegistry()
