@@ -19,4 +19,8 @@ set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/thermalconductivity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermalfluxdensity.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thermalgeneration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/voltage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/electricalcurrent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/resistance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/permeability.cpp
 )

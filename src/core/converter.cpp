@@ -35,6 +35,10 @@ const CategoryDefinition categoryDefinitions[] = {
     makeThermalConductivityCategory,
     makeThermalFluxDensityCategory,
     makeThermalGenerationCategory,
+    makeVoltageCategory,
+    makeElectricalCurrentCategory,
+    makeResistanceCategory,
+    makePermeabilityCategory,
 };
 
 ConverterPrivate *buildRegistry()
