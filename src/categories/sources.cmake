@@ -23,4 +23,5 @@ set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/electricalcurrent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/resistance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/permeability.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/binarydata.cpp
 )

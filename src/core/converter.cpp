@@ -39,6 +39,7 @@ const CategoryDefinition categoryDefinitions[] = {
     makeElectricalCurrentCategory,
     makeResistanceCategory,
     makePermeabilityCategory,
+    makeBinaryDataCategory,
 };
 
 ConverterPrivate *buildRegistry()
