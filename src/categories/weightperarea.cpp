@@ -7,8 +7,8 @@ namespace Velmora
 namespace
 {
 
-// The silk unit is translated apart from the fabric weights: its texts have
-// contexts of their own, the same as its row's markers give them.
+// The silk unit is translated apart from the fabric weights, in contexts of
+// its own; its row's markers repeat them for the pot target.
 const UnitContexts mommeContexts{
     "area unit symbol for silk fabric weight",
     "unit description for silk fabric weight in lists",
