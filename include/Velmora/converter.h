@@ -22,6 +22,12 @@ class ConverterPrivate;
  * completely by the first converter made and never changed afterwards (apart
  * from currency rates). Converters are cheap to make and copy, and may be
  * used from any thread.
+ *
+ * Currency is the exception: its first conversion reads the rate table into
+ * factors that every thread shares, and a rate refresh rewrites them, both
+ * without a lock. Convert currencies and call
+ * UnitCategory::syncConversionTable() on one thread (the one whose event loop
+ * delivers the download), or serialise that work in the application.
  */
 class VELMORA_EXPORT Converter
 {

@@ -71,6 +71,11 @@ public:
      * refresh ends, or null when nothing was started (also for a null
      * category and for categories without an online table). The job deletes
      * itself after finished().
+     *
+     * The refresh rewrites the currency factors, without a lock, in the
+     * thread whose event loop delivers the download; currency conversions
+     * and refreshes must run on that thread or be serialised by the
+     * application. Call this from one thread only.
      */
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod = std::chrono::hours(24)) const;
 
