@@ -1,0 +1,225 @@
+// Input that applications pass on from users and the network: odd unit
+// names, extreme widths, precisions and decimals. Each has a defined outcome
+// and none may crash or hang.
+#include <QTest>
+
+#include <Velmora/converter.h>
+#include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
+#include <Velmora/value.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "testutil.h"
+
+using namespace Velmora;
+
+namespace
+{
+
+constexpr qsizetype megabyte = 1024 * 1024;
+
+QString repeated(const QString &piece, qsizetype length)
+{
+    QString text;
+    text.reserve(length + piece.size());
+    while (text.size() < length)
+        text.append(piece);
+    return text;
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unknownNames_data();
+    void unknownNames();
+    void widthAndPrecision_data();
+    void widthAndPrecision();
+    void extremeDecimals_data();
+    void extremeDecimals();
+};
+
+void TestHostile::unknownNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    // Names one character away from a real one must not be taken for it.
+    QTest::newRow("NUL inside") << QStringView(u"k\0m", 3).toString();
+    QTest::newRow("NUL after") << QStringView(u"km\0", 3).toString();
+    QTest::newRow("NUL before") << QStringView(u"\0km", 3).toString();
+    QTest::newRow("NUL alone") << QString(1, QChar(u'\0'));
+    QTest::newRow("lone high surrogate") << QString(1, QChar(0xd800));
+    QTest::newRow("lone low surrogate") << QString(1, QChar(0xdfff));
+    QTest::newRow("high surrogate before km") << QString(QChar(0xdbff)) + QStringLiteral("km");
+    QTest::newRow("low surrogate after km") << QStringLiteral("km") + QChar(0xdc00);
+    QTest::newRow("reversed surrogate pair") << QString(QChar(0xdc00)) + QChar(0xd800);
+    QTest::newRow("noncharacter") << QString(1, QChar(0xffff));
+    QTest::newRow("byte order mark before km") << QString(QChar(0xfeff)) + QStringLiteral("km");
+    QTest::newRow("zero-width space in km") << QStringLiteral("k\u200bm");
+    QTest::newRow("fullwidth km") << QStringLiteral("\uff4b\uff4d");
+    QTest::newRow("blank after km") << QStringLiteral("km ");
+    QTest::newRow("upper case") << QStringLiteral("KM");
+    QTest::newRow("one separator") << QStringLiteral(";");
+    QTest::newRow("only separators") << QStringLiteral(";;;");
+    QTest::newRow("synonym list") << QStringLiteral("km;m");
+    QTest::newRow("separator before km") << QStringLiteral(";km");
+    QTest::newRow("placeholders") << QStringLiteral("%1 %2");
+    QTest::newRow("1 MB of one letter") << QString(megabyte, QLatin1Char('m'));
+    QTest::newRow("1 MB of separators") << QString(megabyte, QLatin1Char(';'));
+    QTest::newRow("1 MB of km;") << repeated(QStringLiteral("km;"), megabyte);
+    QTest::newRow("1 MB of lone surrogates") << QString(megabyte, QChar(0xd800));
+    QTest::newRow("1 MB of NULs") << QString(megabyte, QChar(u'\0'));
+    QTest::newRow("1 MB of digits") << QString(megabyte, QLatin1Char('9'));
+}
+
+void TestHostile::unknownNames()
+{
+    QFETCH(QString, name);
+    const Converter converter;
+
+    QVERIFY(converter.unit(name).isNull());
+    QVERIFY(converter.categoryForUnit(name).isNull());
+    QVERIFY(converter.category(name).isNull());
+    for (const UnitCategory &category : converter.categories()) {
+        QVERIFY(!category.hasUnit(name));
+        QVERIFY(category.unit(name).isNull());
+        QVERIFY(category.convert(Value(1.0, category.defaultUnit()), name).isNull());
+    }
+
+    const Value value(2.0, name);
+    QVERIFY(!value.isNull());
+    QVERIFY(!value.isValid());
+    COMPARE_EXACT(value.number(), 2.0);
+    QCOMPARE(value.toString(), QString());
+    QCOMPARE(value.toSymbolString(), QString());
+    QVERIFY(value.convertTo(QStringLiteral("m")).isNull());
+
+    // The text as the number: whatever QVariant makes of it, and no unit.
+    const QVariant variant(name);
+    const Value fromVariant(variant, name);
+    QVERIFY(!fromVariant.isNull());
+    QVERIFY(fromVariant.unit().isNull());
+    COMPARE_EXACT(fromVariant.number(), variant.toReal());
+
+    // A good value asked for the odd name converts to nothing.
+    const Value kilometers(2.0, QStringLiteral("km"));
+    QVERIFY(kilometers.isValid());
+    QVERIFY(kilometers.convertTo(name).isNull());
+    QVERIFY(converter.convert(kilometers, name).isNull());
+}
+
+void TestHostile::widthAndPrecision_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<char>("format");
+    QTest::addColumn<int>("precision");
+    // What the library renders instead, past its bounds.
+    QTest::addColumn<int>("boundedWidth");
+    QTest::addColumn<int>("boundedPrecision");
+
+    const double largest = std::numeric_limits<double>::max();
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    QTest::newRow("width INT_MAX") << 1.5 << INT_MAX << 'f' << 2 << 4096 << 2;
+    QTest::newRow("width INT_MIN") << 1.5 << INT_MIN << 'f' << 2 << -4096 << 2;
+    QTest::newRow("width just past") << 1.5 << 4097 << 'e' << 2 << 4096 << 2;
+    QTest::newRow("width at bound") << 1.5 << 4096 << 'e' << 2 << 4096 << 2;
+    QTest::newRow("precision INT_MAX, f") << 1.5 << 0 << 'f' << INT_MAX << 0 << 1074;
+    QTest::newRow("precision INT_MAX, e") << 1.5 << 0 << 'e' << INT_MAX << 0 << 1074;
+    QTest::newRow("precision INT_MAX, g") << 1.5 << 0 << 'g' << INT_MAX << 0 << 1074;
+    QTest::newRow("precision just past") << smallest << 0 << 'f' << 1075 << 0 << 1074;
+    QTest::newRow("precision at bound") << smallest << 0 << 'f' << 1074 << 0 << 1074;
+    QTest::newRow("precision INT_MIN") << 1.5 << 0 << 'f' << INT_MIN << 0 << INT_MIN;
+    QTest::newRow("both INT_MAX, largest double") << largest << INT_MAX << 'f' << INT_MAX << 4096 << 1074;
+    QTest::newRow("unknown format") << 1.5 << INT_MAX << 'z' << INT_MAX << 4096 << 1074;
+    QTest::newRow("NUL format") << 1.5 << 12 << '\0' << 3 << 12 << 3;
+    QTest::newRow("infinity, INT_MIN width") << std::numeric_limits<double>::infinity() << INT_MIN << 'f'
+                                              << INT_MAX << -4096 << 1074;
+    QTest::newRow("NaN, INT_MAX width") << std::numeric_limits<double>::quiet_NaN() << INT_MAX << 'g' << 3
+                                         << 4096 << 3;
+}
+
+void TestHostile::widthAndPrecision()
+{
+    QFETCH(double, number);
+    QFETCH(int, width);
+    QFETCH(char, format);
+    QFETCH(int, precision);
+    QFETCH(int, boundedWidth);
+    QFETCH(int, boundedPrecision);
+
+    const Unit unit = Converter().unit(QStringLiteral("km"));
+    QVERIFY(unit.isValid());
+    const QChar fill(u'*');
+    const QString text = unit.toString(number, width, format, precision, fill);
+    const QString symbolText = unit.toSymbolString(number, width, format, precision, fill);
+    QCOMPARE(text, unit.toString(number, boundedWidth, format, boundedPrecision, fill));
+    QCOMPARE(symbolText, unit.toSymbolString(number, boundedWidth, format, boundedPrecision, fill));
+    QVERIFY(!text.isEmpty());
+    // The width is honoured up to the bound; the longest double in 'f' with
+    // every decimal is some 1400 characters.
+    QVERIFY(symbolText.size() >= qAbs(qsizetype(boundedWidth)));
+    QVERIFY(symbolText.size() <= 4096 + 1500);
+
+    // Values render through the unit, NaN excepted (not valid).
+    const Value value(number, unit);
+    QCOMPARE(value.toString(width, format, precision, fill), value.isValid() ? text : QString());
+    QCOMPARE(value.toSymbolString(width, format, precision, fill), value.isValid() ? symbolText : QString());
+}
+
+void TestHostile::extremeDecimals_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<uint>("decimals");
+
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const double largest = std::numeric_limits<double>::max();
+    for (const uint decimals : {10u, 23u, 300u, 400u, 1074u, 1075u, 4000000000u, UINT_MAX}) {
+        const QByteArray suffix = " at " + QByteArray::number(decimals);
+        QTest::newRow("2.675" + suffix) << 2.675 << decimals;
+        QTest::newRow("-0.1" + suffix) << -0.1 << decimals;
+        QTest::newRow("smallest subnormal" + suffix) << smallest << decimals;
+        QTest::newRow("largest double" + suffix) << largest << decimals;
+        QTest::newRow("-largest double" + suffix) << -largest << decimals;
+        QTest::newRow("infinity" + suffix) << std::numeric_limits<double>::infinity() << decimals;
+        QTest::newRow("NaN" + suffix) << std::numeric_limits<double>::quiet_NaN() << decimals;
+    }
+    QTest::newRow("3e9 at 0") << 3e9 << 0u;
+    QTest::newRow("-3e9 at 0") << -3e9 << 0u;
+    QTest::newRow("2^53 at 0") << 9007199254740992.0 << 0u;
+}
+
+void TestHostile::extremeDecimals()
+{
+    QFETCH(double, number);
+    QFETCH(uint, decimals);
+
+    Value value(number, QStringLiteral("m"));
+    const Value before = value;
+    value.round(decimals);
+    const double rounded = value.number();
+    COMPARE_EXACT(before.number(), number);
+    if (!std::isfinite(number)) {
+        // NaN makes the value invalid, which round leaves alone; infinities stay.
+        COMPARE_EXACT(rounded, number);
+        return;
+    }
+    QVERIFY(std::isfinite(rounded));
+    // At 1074 decimals and beyond every double is already exact.
+    if (decimals >= 1074)
+        COMPARE_EXACT(rounded, number);
+    // Never further than one step of the last decimal, give or take the
+    // spacing of doubles around the number.
+    const double step = std::pow(10.0, -double(decimals));
+    QVERIFY(std::fabs(rounded - number) <= step + std::fabs(number) * 1e-15);
+    QVERIFY(!value.toString().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestHostile)
+#include "tst_hostile.moc"
