@@ -1,8 +1,9 @@
 // Lookups and values from arbitrary names and numbers, across every category.
 //
-// Input: one byte choosing how the text is decoded, one byte choosing a unit
-// of the registry, eight bytes of a double, then the text: a unit name, and
-// after the first line feed a target name.
+// Input: one byte choosing how the text is decoded and whether real names of
+// the registry are put before or after it, one byte choosing a unit, two
+// bytes choosing a real name, eight bytes of a double, then the text: a unit
+// name, and after the first line feed a target name.
 #include <Velmora/converter.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
@@ -21,6 +22,30 @@ QList<Unit> &allUnits()
 {
     static QList<Unit> units;
     return units;
+}
+
+QStringList &allNames()
+{
+    static QStringList names;
+    return names;
+}
+
+// Mixes a real name into the text, so that mutations start from names the
+// registry knows: 0 the text alone, 1 the name alone, 2 name then text,
+// 3 text then name.
+QString withRealName(const QString &text, unsigned how, unsigned pick)
+{
+    if (allNames().isEmpty() || how % 4 == 0)
+        return text;
+    const QString &name = allNames().at(pick % allNames().size());
+    switch (how % 4) {
+    case 1:
+        return name;
+    case 2:
+        return name + text;
+    default:
+        return text + name;
+    }
 }
 
 // The unit found for a name and the category it came from agree, and every
@@ -52,8 +77,10 @@ void checkConversion(const Value &value, const QString &target)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     makeApplication(argc, argv);
-    for (const UnitCategory &category : Converter().categories())
+    for (const UnitCategory &category : Converter().categories()) {
         allUnits().append(category.units());
+        allNames().append(category.allUnits());
+    }
     return 0;
 }
 
@@ -61,11 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const unsigned mode = take<uint8_t>(data, size);
     const unsigned pick = take<uint8_t>(data, size);
+    const unsigned pickName = take<uint16_t>(data, size);
     const double number = take<double>(data, size);
-    const QString text = takeText(data, size, mode);
+    const QString text = takeText(data, size, mode & 3);
     const qsizetype newline = text.indexOf(QLatin1Char('\n'));
-    const QString name = newline < 0 ? text : text.left(newline);
-    const QString target = newline < 0 ? text : text.mid(newline + 1);
+    const QString name = withRealName(newline < 0 ? text : text.left(newline), mode >> 2, pickName);
+    const QString target = withRealName(newline < 0 ? text : text.mid(newline + 1), mode >> 4, pickName / 7);
 
     const Converter converter;
     const Unit unit = converter.unit(name);
