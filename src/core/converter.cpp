@@ -16,6 +16,7 @@ using CategoryDefinition = UnitCategory (*)();
 const CategoryDefinition categoryDefinitions[] = {
     makeLengthCategory,
     makeTemperatureCategory,
+    makeCurrencyCategory, // built between Energy and Power
 };
 
 ConverterPrivate *buildRegistry()
