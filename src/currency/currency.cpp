@@ -112,11 +112,11 @@ Value CurrencyCategoryPrivate::convert(const Value &value, const Unit &toUnit) c
     return UnitCategoryPrivate::convert(value, toUnit);
 }
 
-UnitCategory makeCurrencyCategory()
+QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
 {
     auto *dd = new CurrencyCategoryPrivate(CurrencyCategory, renderText(nullptr, VELMORA_I18N("Currency")),
                                            renderText(nullptr, VELMORA_I18N("From ECB")));
-    const UnitCategory result(dd);
+    const QExplicitlySharedDataPointer<CurrencyCategoryPrivate> result(dd);
     const TranslatableText symbolFormat =
         makeContextText(translationDomain, VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (currency)", "%1 %2"));
 
@@ -137,6 +137,11 @@ UnitCategory makeCurrencyCategory()
         addUnitWithRole(dd, Unit(unit), row.role);
     }
     return result;
+}
+
+UnitCategory makeCurrencyCategory()
+{
+    return UnitCategory(buildCurrencyCategory().data());
 }
 
 } // namespace Velmora

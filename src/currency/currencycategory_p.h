@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QExplicitlySharedDataPointer>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -33,5 +34,9 @@ public:
     // Set by the lazy read in the const convert().
     mutable bool m_ratesLoaded = false;
 };
+
+/// Builds a currency category as makeCurrencyCategory() does, for callers
+/// that need its private data (the rate reader's tests and fuzzer).
+QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory();
 
 } // namespace Velmora
