@@ -1,5 +1,6 @@
 #include <Velmora/updatejob.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -23,12 +24,14 @@ constexpr char noDownloadVariable[] = "LUMOVELMORA_NO_DOWNLOAD";
 constexpr char ratesUrlVariable[] = "LUMOVELMORA_RATES_URL";
 constexpr char defaultRatesUrl[] = "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
 
-// Deletes the manager at exit. Replies still in flight then must not deliver
+// Owns the manager. Replies still in flight when it goes must not deliver
 // their end to a category or job that may already be gone.
 class ManagerOwner
 {
 public:
-    ~ManagerOwner()
+    ~ManagerOwner() { release(); }
+
+    void release()
     {
         if (!manager)
             return;
@@ -36,18 +39,33 @@ public:
         for (QNetworkReply *reply : replies)
             QObject::disconnect(reply, &QNetworkReply::finished, nullptr, nullptr);
         delete manager;
+        manager = nullptr;
     }
 
     QNetworkAccessManager *manager = nullptr;
 };
 
+ManagerOwner &managerOwner()
+{
+    static ManagerOwner owner;
+    return owner;
+}
+
+// The manager's network thread needs the application object to shut down
+// cleanly, so it goes with the application; without one, at exit.
+void releaseManager()
+{
+    managerOwner().release();
+}
+
 } // namespace
 
 QNetworkAccessManager *networkAccessManager()
 {
-    static ManagerOwner owner;
+    ManagerOwner &owner = managerOwner();
     if (!owner.manager) {
         owner.manager = new QNetworkAccessManager;
+        qAddPostRoutine(releaseManager);
         owner.manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         owner.manager->setStrictTransportSecurityEnabled(true);
         owner.manager->enableStrictTransportSecurityStore(
