@@ -157,6 +157,9 @@ UpdateJob::UpdateJob(QNetworkReply *reply)
 {
     connect(reply, &QNetworkReply::finished, this, &UpdateJob::finished);
     connect(reply, &QNetworkReply::finished, this, &QObject::deleteLater);
+    // A reply deleted unfinished, when the manager goes at exit, takes its
+    // jobs along: nothing would delete them any more.
+    connect(reply, &QObject::destroyed, this, [this] { delete this; });
 }
 
 UpdateJob::~UpdateJob() = default;
