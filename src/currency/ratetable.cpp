@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "logging_p.h"
+#include "currencylog_p.h"
 #include "ratetable_p.h"
 #include "unitcategory_p.h"
 
@@ -79,7 +79,7 @@ RateReading readRateDocument(const UnitCategoryPrivate &category, QIODevice &dev
         ++reading.knownRates;
         if (use == RateUse::Apply) {
             unit.setMultiplier(1.0 / rate);
-            qCDebug(libraryLog) << "currency updated:" << unit.description() << rate;
+            VELMORA_LOG(debug) << "currency updated:" << unit.description() << rate;
         }
     }
     reading.wellFormed = !reader.hasError();
@@ -101,7 +101,7 @@ bool readConversionTable(const UnitCategoryPrivate &category, const QString &pat
         return false;
     const RateReading reading = readRateDocument(category, file);
     if (!reading.wellFormed)
-        qCCritical(libraryLog) << "currency conversion fetch could not parse obtained XML, update aborted";
+        VELMORA_LOG(critical) << "currency conversion fetch could not parse obtained XML, update aborted";
     return reading.wellFormed;
 }
 
@@ -118,11 +118,11 @@ bool saveConversionTable(const QByteArray &document)
     if (file.open(QIODevice::WriteOnly)) {
         file.write(document);
         if (file.commit()) {
-            qCInfo(libraryLog) << "currency conversion table data obtained via network";
+            VELMORA_LOG(info) << "currency conversion table data obtained via network";
             return true;
         }
     }
-    qCCritical(libraryLog).noquote() << file.errorString();
+    VELMORA_LOG(critical).noquote() << file.errorString();
     return false;
 }
 
@@ -132,7 +132,7 @@ QDateTime Currency::lastConversionTableUpdate()
     const QFileInfo info(path);
     if (info.exists())
         return info.fileTime(QFileDevice::FileModificationTime);
-    qCDebug(libraryLog) << "No cache file available:" << path;
+    VELMORA_LOG(debug) << "No cache file available:" << path;
     return QDateTime();
 }
 

@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 
 #include "currencycategory_p.h"
-#include "logging_p.h"
+#include "currencylog_p.h"
 #include "network_p.h"
 #include "ratetable_p.h"
 
@@ -85,7 +85,7 @@ QUrl ratesUrl()
         && !url.host().isEmpty())
         return url;
     // The value itself is not logged: it may carry credentials.
-    qCWarning(libraryLog) << ratesUrlVariable << "is not an https URL, currency rates not downloaded";
+    VELMORA_LOG(warning) << ratesUrlVariable << "is not an https URL, currency rates not downloaded";
     return QUrl();
 }
 
@@ -109,19 +109,19 @@ UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds upd
             return nullptr;
     }
     if (qEnvironmentVariableIsSet(noDownloadVariable)) {
-        qCInfo(libraryLog) << "currency conversion table update has no network connection, abort update";
+        VELMORA_LOG(info) << "currency conversion table update has no network connection, abort update";
         return nullptr;
     }
     const QUrl url = ratesUrl();
     if (!url.isValid())
         return nullptr;
     if (!isOnline()) {
-        qCInfo(libraryLog) << "currency conversion table update has no network connection, abort update";
+        VELMORA_LOG(info) << "currency conversion table update has no network connection, abort update";
         return nullptr;
     }
 
     if (!m_pendingReply) {
-        qCDebug(libraryLog) << "currency conversion table sync started";
+        VELMORA_LOG(debug) << "currency conversion table sync started";
         QNetworkReply *reply = networkAccessManager()->get(QNetworkRequest(url));
         m_pendingReply = reply;
         // Connected before any job, so the table is read before they finish.
@@ -136,7 +136,7 @@ void CurrencyCategoryPrivate::handleReply(QNetworkReply *reply)
     m_pendingReply = nullptr;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        qCWarning(libraryLog) << "currency conversion table network error" << reply->errorString();
+        VELMORA_LOG(warning) << "currency conversion table network error" << reply->errorString();
         return;
     }
 
@@ -144,7 +144,7 @@ void CurrencyCategoryPrivate::handleReply(QNetworkReply *reply)
     // table: only a document with usable rates is stored.
     const QByteArray document = reply->readAll();
     if (!readRateDocument(*this, document, RateUse::CheckOnly).passed()) {
-        qCCritical(libraryLog) << "currency conversion fetch could not parse obtained XML, update aborted";
+        VELMORA_LOG(critical) << "currency conversion fetch could not parse obtained XML, update aborted";
         return;
     }
     if (saveConversionTable(document))
