@@ -213,9 +213,17 @@ bool hostLooksOnline()
     return false;
 }
 
+// QSKIP with a message alone leaves its variadic part empty, which clang's
+// -Wpedantic rejects.
+#define SKIP_TEST(message)                                                                                 \
+    do {                                                                                                   \
+        QTest::qSkip(message, __FILE__, __LINE__);                                                         \
+        return;                                                                                            \
+    } while (false)
+
 #define SKIP_WHEN_OFFLINE()                                                                                \
     if (!hostLooksOnline())                                                                                \
-    QSKIP("no interface but loopback is up: the library takes this host for offline")
+    SKIP_TEST("no interface but loopback is up: the library takes this host for offline")
 
 QString tablePath()
 {
@@ -524,11 +532,11 @@ void TestCurrencySync::tableYoungEnough()
 void TestCurrencySync::loopbackOnly()
 {
     if (geteuid() != 0)
-        QSKIP("needs root to run in a network namespace of its own (unshare -n)");
+        SKIP_TEST("needs root to run in a network namespace of its own (unshare -n)");
     QProcess probe;
     probe.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")});
     if (!probe.waitForFinished(waitLimit) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        QSKIP("unshare -n is not available here");
+        SKIP_TEST("unshare -n is not available here");
 
     QFile::remove(tablePath());
     QProcess child;
