@@ -551,6 +551,8 @@ void TestCurrencySync::loopbackOnly()
 void TestCurrencySync::exitWithDownloadInFlight()
 {
     SKIP_WHEN_OFFLINE();
+    const QString hstsStore = m_home.filePath(QStringLiteral("cache/org.brisa.velmora/hsts"));
+    QDir(hstsStore).removeRecursively();
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELMORA_TEST_CERTIFICATES"), m_home.path());
@@ -565,6 +567,8 @@ void TestCurrencySync::exitWithDownloadInFlight()
     QCOMPARE(output, QByteArray("request in flight\nleaving\n"));
     QVERIFY2(!errors.contains(networkErrorMessage), errors.constData());
     QVERIFY2(!errors.contains(parseMessage), errors.constData());
+    // The manager went at exit, leaving its strict transport security store.
+    QVERIFY(QFileInfo(hstsStore).isDir());
 }
 
 namespace
