@@ -1,6 +1,8 @@
 // Input that applications pass on from users and the network: odd unit
-// names, extreme widths, precisions and decimals. Each has a defined outcome
-// and none may crash or hang.
+// names, extreme widths, precisions and decimals, and rate documents built to
+// hurt. Each has a defined outcome and none may crash or hang.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <Velmora/converter.h>
@@ -12,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+#include "currencycategory_p.h"
+#include "ratetable_p.h"
 #include "testutil.h"
 
 using namespace Velmora;
@@ -30,6 +34,34 @@ QString repeated(const QString &piece, qsizetype length)
     return text;
 }
 
+// The bank's envelope around @p entries.
+QByteArray rateDocument(const QByteArray &entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
+           "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">\n"
+           "<Cube><Cube time=\"2026-12-21\">\n"
+        + entries + "</Cube></Cube>\n</gesmes:Envelope>\n";
+}
+
+QByteArray usdEntry(const QByteArray &rate)
+{
+    return "<Cube currency=\"USD\" rate=\"" + rate + "\"/>\n";
+}
+
+// Ten entities, each ten of the one before: a billion letters if expanded.
+QByteArray laughs(const QByteArray &body)
+{
+    QByteArray dtd = "<!DOCTYPE r [<!ENTITY l0 \"lollollollol\">";
+    for (int level = 1; level <= 10; ++level) {
+        dtd += "<!ENTITY l" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            dtd += "&l" + QByteArray::number(level - 1) + ";";
+        dtd += "\">";
+    }
+    return dtd + "]>" + body;
+}
+
 } // namespace
 
 class TestHostile : public QObject
@@ -43,6 +75,13 @@ private Q_SLOTS:
     void widthAndPrecision();
     void extremeDecimals_data();
     void extremeDecimals();
+    void initTestCase();
+    void rateDocuments_data();
+    void rateDocuments();
+
+private:
+    QTemporaryDir m_directory;
+    QString m_outside;
 };
 
 void TestHostile::unknownNames_data()
@@ -219,6 +258,87 @@ void TestHostile::extremeDecimals()
     const double step = std::pow(10.0, -double(decimals));
     QVERIFY(std::fabs(rounded - number) <= step + std::fabs(number) * 1e-15);
     QVERIFY(!value.toString().isEmpty());
+}
+
+void TestHostile::initTestCase()
+{
+    QVERIFY(m_directory.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_directory.filePath(QStringLiteral("data"))));
+    // A file no rate document may read: if its entry were applied, the US
+    // dollar would get the rate 7.5.
+    m_outside = m_directory.filePath(QStringLiteral("outside.xml"));
+    QFile outside(m_outside);
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.write(usdEntry("7.5"));
+}
+
+void TestHostile::rateDocuments_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("wellFormed");
+    // The rate the US dollar ends with; 0 where it keeps its factor.
+    QTest::addColumn<double>("usdRate");
+
+    const QByteArray outsideUrl = "file://" + QFile::encodeName(m_outside);
+    QTest::newRow("entity expansion in a rate") << laughs("<r>" + usdEntry("&l10;") + "</r>") << false << 0.0;
+    QTest::newRow("entity expansion after an entry")
+        << laughs("<r>" + usdEntry("1.25") + "<x>&l10;</x></r>") << false << 1.25;
+    QByteArray quadratic = "<!DOCTYPE r [<!ENTITY q \"" + QByteArray(100000, 'q') + "\">]><r>";
+    for (int i = 0; i < 1000; ++i)
+        quadratic += "&q;";
+    QTest::newRow("one large entity used often") << quadratic + "</r>" << false << 0.0;
+    QTest::newRow("external entity in content")
+        << "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + outsideUrl + "\">]><r>&e;</r>" << true << 0.0;
+    QTest::newRow("external entity in an attribute")
+        << "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + outsideUrl + "\">]><r><Cube currency=\"USD\" rate=\"&e;\"/></r>"
+        << false << 0.0;
+    QTest::newRow("external parameter entity")
+        << "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + outsideUrl + "\"> %p;]><r/>" << true << 0.0;
+    QTest::newRow("external document type")
+        << "<!DOCTYPE r SYSTEM \"" + outsideUrl + "\"><r>" + usdEntry("1.25") + "</r>" << true << 1.25;
+
+    QByteArray deep = QByteArray("<a>").repeated(100000) + usdEntry("1.25") + QByteArray("</a>").repeated(100000);
+    QTest::newRow("nested 100000 deep") << deep << false << 0.0;
+    QTest::newRow("unclosed 1000000 deep") << QByteArray("<a>").repeated(1000000) << false << 0.0;
+
+    QByteArray many;
+    for (int i = 1; i <= 50000; ++i)
+        many += usdEntry(QByteArray::number(1.0 + i / 1e6, 'g', 17));
+    QTest::newRow("50000 entries, the last stays") << rateDocument(many) << true << 1.0 + 50000 / 1e6;
+    QTest::newRow("a million entries") << rateDocument(usdEntry("1.25").repeated(1000000)) << false << 0.0;
+    QTest::newRow("a million empty elements") << "<r>" + QByteArray("<Cube/>").repeated(1000000) + "</r>" << false
+                                              << 0.0;
+    QTest::newRow("100 MB body") << rateDocument(usdEntry("1.25") + QByteArray(100 * megabyte, ' ')) << false
+                                 << 0.0;
+    QTest::newRow("100 MB attribute") << "<r><Cube currency=\"" + QByteArray(100 * megabyte, 'U') + "\"/></r>"
+                                      << false << 0.0;
+}
+
+void TestHostile::rateDocuments()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, wellFormed);
+    QFETCH(double, usdRate);
+
+    // As the table file read at conversion...
+    const QString path = m_directory.filePath(QStringLiteral("table.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(document), document.size());
+    file.close();
+    const auto fromFile = buildCurrencyCategory();
+    const auto untouched = buildCurrencyCategory();
+    if (!wellFormed)
+        QTest::ignoreMessage(QtCriticalMsg, "currency conversion fetch could not parse obtained XML, update aborted");
+    QCOMPARE(readConversionTable(*fromFile, path), wellFormed);
+    // ...and as a downloaded body.
+    const auto fromBody = buildCurrencyCategory();
+    QCOMPARE(readRateDocument(*fromBody, document).wellFormed, wellFormed);
+
+    const QString usd = QStringLiteral("USD");
+    const double expected = usdRate != 0 ? 1.0 / usdRate : untouched->m_unitsByName.value(usd).toDefault(1.0);
+    COMPARE_EXACT(fromFile->m_unitsByName.value(usd).toDefault(1.0), expected);
+    COMPARE_EXACT(fromBody->m_unitsByName.value(usd).toDefault(1.0), expected);
 }
 
 QTEST_GUILESS_MAIN(TestHostile)
