@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "fuzzcheck.h"
+#include "ratetable_p.h"
 
 using namespace Velmora;
 
@@ -77,6 +78,10 @@ void checkConversion(const Value &value, const QString &target)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     makeApplication(argc, argv);
+    // Currencies convert with rates read from the table file at first use.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    saveConversionTable("<r><Cube currency=\"USD\" rate=\"1.0412\"/><Cube currency=\"JPY\" rate=\"163.42\"/>"
+                        "<Cube currency=\"GBP\" rate=\"0.8712\"/></r>");
     for (const UnitCategory &category : Converter().categories()) {
         allUnits().append(category.units());
         allNames().append(category.allUnits());
