@@ -1,7 +1,9 @@
 // Input that applications pass on from users and the network: odd unit
 // names, extreme widths, precisions and decimals, and rate documents built to
 // hurt. Each has a defined outcome and none may crash or hang.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void initTestCase();
     void rateDocuments_data();
     void rateDocuments();
+    void tableReadAtConversion_data();
+    void tableReadAtConversion();
 
 private:
     QTemporaryDir m_directory;
@@ -339,6 +343,42 @@ void TestHostile::rateDocuments()
     const double expected = usdRate != 0 ? 1.0 / usdRate : untouched->m_unitsByName.value(usd).toDefault(1.0);
     COMPARE_EXACT(fromFile->m_unitsByName.value(usd).toDefault(1.0), expected);
     COMPARE_EXACT(fromBody->m_unitsByName.value(usd).toDefault(1.0), expected);
+}
+
+void TestHostile::tableReadAtConversion_data()
+{
+    QTest::addColumn<QByteArray>("document");
+
+    const QByteArray outsideUrl = "file://" + QFile::encodeName(m_outside);
+    QTest::newRow("100 MB body") << rateDocument(usdEntry("1.25") + QByteArray(100 * megabyte, ' '));
+    QTest::newRow("entity expansion in a rate") << laughs("<r>" + usdEntry("&l10;") + "</r>");
+    QTest::newRow("nested 100000 deep")
+        << QByteArray("<a>").repeated(100000) + usdEntry("1.25") + QByteArray("</a>").repeated(100000);
+    QTest::newRow("external entity in an attribute")
+        << "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + outsideUrl + "\">]><r><Cube currency=\"USD\" rate=\"&e;\"/></r>";
+}
+
+// The registry's currency category reads the table file at conversion, again
+// and again while no read has succeeded; a refused file leaves the dollar
+// without a rate, so its conversions give a value that is not valid.
+void TestHostile::tableReadAtConversion()
+{
+    QFETCH(QByteArray, document);
+
+    QFile file(currencyCacheFilePath());
+    QVERIFY(file.fileName().startsWith(m_directory.path()));
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(document), document.size());
+    file.close();
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTest::ignoreMessage(QtCriticalMsg, "currency conversion fetch could not parse obtained XML, update aborted");
+        const Value euros = Value(2.0, QStringLiteral("USD")).convertTo(QStringLiteral("EUR"));
+        QVERIFY(!euros.isNull());
+        QVERIFY(std::isnan(euros.number()));
+        QVERIFY(!euros.isValid());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostile)
