@@ -5,6 +5,8 @@
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
+#include <utility>
+
 namespace Velmora
 {
 
@@ -25,6 +27,7 @@ ConverterPrivate *buildRegistry()
         const UnitCategory category = define();
         registry->m_categories.insert(category.id(), category);
     }
+    registry->buildIndexes();
     return registry;
 }
 
@@ -37,6 +40,27 @@ const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
 }
 
 } // namespace
+
+void ConverterPrivate::buildIndexes()
+{
+    // Ascending identifier, as the searches go: the first entry stays.
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        UnitCategoryPrivate *const c = category.d.data();
+        for (auto it = c->m_unitsByName.cbegin(); it != c->m_unitsByName.cend(); ++it) {
+            NameEntry &entry = m_byName[it.key()];
+            if (!entry.category)
+                entry.category = c;
+            if (!entry.unit && it.value().isValid())
+                entry.unit = it.value().d.data();
+        }
+        for (auto it = c->m_unitsById.cbegin(); it != c->m_unitsById.cend(); ++it) {
+            if (it.value().isValid() && !m_byId.contains(it.key()))
+                m_byId.insert(it.key(), it.value().d.data());
+        }
+    }
+    m_byName.squeeze();
+    m_byId.squeeze();
+}
 
 Converter::Converter()
     : d(registry())
@@ -82,11 +106,8 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
 
 UnitCategory Converter::categoryForUnit(const QString &unit) const
 {
-    for (const UnitCategory &category : d->m_categories) {
-        if (category.hasUnit(unit))
-            return category;
-    }
-    return UnitCategory();
+    const auto found = d->m_byName.constFind(unit);
+    return found == d->m_byName.cend() ? UnitCategory() : UnitCategory(found->category);
 }
 
 QList<UnitCategory> Converter::categories() const
@@ -96,22 +117,13 @@ QList<UnitCategory> Converter::categories() const
 
 Unit Converter::unit(const QString &unit) const
 {
-    for (const UnitCategory &category : d->m_categories) {
-        const Unit found = category.unit(unit);
-        if (found.isValid())
-            return found;
-    }
-    return Unit();
+    const auto found = d->m_byName.constFind(unit);
+    return found == d->m_byName.cend() || !found->unit ? Unit() : Unit(found->unit);
 }
 
 Unit Converter::unit(UnitId unitId) const
 {
-    for (const UnitCategory &category : d->m_categories) {
-        const Unit found = category.unit(unitId);
-        if (found.isValid())
-            return found;
-    }
-    return Unit();
+    return Unit(d->m_byId.value(unitId, nullptr));
 }
 
 UnitCategory Converter::category(const QString &category) const

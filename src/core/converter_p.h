@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QSharedData>
+#include <QString>
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unitcategory.h>
@@ -9,10 +11,28 @@
 namespace Velmora
 {
 
+class UnitPrivate;
+class UnitCategoryPrivate;
+
 class ConverterPrivate : public QSharedData
 {
 public:
+    // What a search over the categories in ascending identifier finds for a
+    // name: the first category that knows it, and the first valid unit under
+    // it (possibly in a later category).
+    struct NameEntry {
+        UnitCategoryPrivate *category = nullptr;
+        UnitPrivate *unit = nullptr;
+    };
+
+    /// Fills the indexes from m_categories; called once, when the registry is built.
+    void buildIndexes();
+
     QMap<CategoryId, UnitCategory> m_categories;
+    // Not owning: the categories own their units, and the indexes are never
+    // changed after the registry is built.
+    QHash<QString, NameEntry> m_byName;
+    QHash<UnitId, UnitPrivate *> m_byId;
 };
 
 } // namespace Velmora
