@@ -59,6 +59,7 @@ public:
     bool operator!=(const Value &other) const;
 
 private:
+    friend class ValuePrivate;
     QSharedDataPointer<ValuePrivate> d;
 };
 

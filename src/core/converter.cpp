@@ -4,6 +4,7 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "value_p.h"
 
 #include <utility>
 
@@ -27,7 +28,7 @@ ConverterPrivate *buildRegistry()
         const UnitCategory category = define();
         registry->m_categories.insert(category.id(), category);
     }
-    registry->buildIndexes();
+    registry->finish();
     return registry;
 }
 
@@ -41,11 +42,61 @@ const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
 
 } // namespace
 
-void ConverterPrivate::buildIndexes()
+ConverterPrivate *ConverterPrivate::instance()
+{
+    return registry().data();
+}
+
+UnitPrivate *ConverterPrivate::unit(const QString &name) const
+{
+    const auto found = m_byName.constFind(name);
+    return found == m_byName.cend() ? nullptr : found->unit;
+}
+
+UnitPrivate *ConverterPrivate::unit(UnitId id) const
+{
+    return m_byId.value(id, nullptr);
+}
+
+namespace
+{
+
+// The category of the value's unit, when that unit is valid.
+const UnitCategoryPrivate *sourceCategory(const Value &value)
+{
+    const ValuePrivate *v = ValuePrivate::get(value);
+    return v && v->m_unit && v->m_unit->isValid() ? v->m_unit->m_category : nullptr;
+}
+
+} // namespace
+
+Value ConverterPrivate::convert(const Value &value, const Unit &toUnit)
+{
+    if (!toUnit.isValid())
+        return Value();
+    const UnitCategoryPrivate *category = sourceCategory(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+Value ConverterPrivate::convert(const Value &value, const QString &toUnit)
+{
+    const UnitCategoryPrivate *category = sourceCategory(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
+{
+    const UnitCategoryPrivate *category = sourceCategory(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+void ConverterPrivate::finish()
 {
     // Ascending identifier, as the searches go: the first entry stays.
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
+        for (const Unit &unit : std::as_const(c->m_units))
+            unit.d->m_ownedByRegistry = true;
         for (auto it = c->m_unitsByName.cbegin(); it != c->m_unitsByName.cend(); ++it) {
             NameEntry &entry = m_byName[it.key()];
             if (!entry.category)
@@ -80,28 +131,17 @@ Converter &Converter::operator=(Converter &&other) noexcept
 
 Value Converter::convert(const Value &value, const QString &toUnit) const
 {
-    const Unit unit = value.unit();
-    if (!unit.isValid())
-        return Value();
-    return unit.category().convert(value, toUnit);
+    return ConverterPrivate::convert(value, toUnit);
 }
 
 Value Converter::convert(const Value &value, UnitId toUnit) const
 {
-    const Unit unit = value.unit();
-    if (!unit.isValid())
-        return Value();
-    return unit.category().convert(value, toUnit);
+    return ConverterPrivate::convert(value, toUnit);
 }
 
 Value Converter::convert(const Value &value, const Unit &toUnit) const
 {
-    if (!toUnit.isValid())
-        return Value();
-    const Unit unit = value.unit();
-    if (!unit.isValid())
-        return Value();
-    return unit.category().convert(value, toUnit);
+    return ConverterPrivate::convert(value, toUnit);
 }
 
 UnitCategory Converter::categoryForUnit(const QString &unit) const
@@ -117,13 +157,12 @@ QList<UnitCategory> Converter::categories() const
 
 Unit Converter::unit(const QString &unit) const
 {
-    const auto found = d->m_byName.constFind(unit);
-    return found == d->m_byName.cend() || !found->unit ? Unit() : Unit(found->unit);
+    return Unit(d->unit(unit));
 }
 
 Unit Converter::unit(UnitId unitId) const
 {
-    return Unit(d->m_byId.value(unitId, nullptr));
+    return Unit(d->unit(unitId));
 }
 
 UnitCategory Converter::category(const QString &category) const

@@ -7,6 +7,7 @@
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unitcategory.h>
+#include <Velmora/value.h>
 
 namespace Velmora
 {
@@ -25,8 +26,21 @@ public:
         UnitPrivate *unit = nullptr;
     };
 
-    /// Fills the indexes from m_categories; called once, when the registry is built.
-    void buildIndexes();
+    /// The process-wide registry, built on first use.
+    static ConverterPrivate *instance();
+
+    /// The first valid unit of that name or identifier; null when none.
+    UnitPrivate *unit(const QString &name) const;
+    UnitPrivate *unit(UnitId id) const;
+
+    // Converter::convert, for callers without a handle.
+    static Value convert(const Value &value, const Unit &toUnit);
+    static Value convert(const Value &value, const QString &toUnit);
+    static Value convert(const Value &value, UnitId toUnit);
+
+    /// Marks every unit as the registry's and fills the indexes from
+    /// m_categories; called once, when the registry is built.
+    void finish();
 
     QMap<CategoryId, UnitCategory> m_categories;
     // Not owning: the categories own their units, and the indexes are never

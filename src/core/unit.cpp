@@ -52,7 +52,7 @@ bool Unit::isNull() const
 
 bool Unit::isValid() const
 {
-    return d && !d->m_symbol.isEmpty();
+    return d && d->isValid();
 }
 
 UnitId Unit::id() const
@@ -96,23 +96,31 @@ static bool isWholeInt32(double value)
         && value <= double(std::numeric_limits<qint32>::max()) && std::trunc(value) == value;
 }
 
+QString UnitPrivate::toString(double value, int fieldWidth, char format, int precision,
+                              const QChar &fillChar) const
+{
+    if (precision <= 0 && isWholeInt32(value))
+        return m_integerFormat.withArgument(static_cast<int>(value), 0, 10, QLatin1Char(' ')).toString();
+    return m_realFormat.withArgument(value, fieldWidth, format, precision, fillChar).toString();
+}
+
+QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision,
+                                    const QChar &fillChar) const
+{
+    return m_symbolFormat.withArgument(value, fieldWidth, format, precision, fillChar)
+        .withArgument(m_symbol, 0, QLatin1Char(' '))
+        .toString();
+}
+
 QString Unit::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
-    if (!d)
-        return QString();
-    if (precision <= 0 && isWholeInt32(value))
-        return d->m_integerFormat.withArgument(static_cast<int>(value), 0, 10, QLatin1Char(' ')).toString();
-    return d->m_realFormat.withArgument(value, fieldWidth, format, precision, fillChar).toString();
+    return d ? d->toString(value, fieldWidth, format, precision, fillChar) : QString();
 }
 
 QString Unit::toSymbolString(double value, int fieldWidth, char format, int precision,
                              const QChar &fillChar) const
 {
-    if (!d)
-        return QString();
-    return d->m_symbolFormat.withArgument(value, fieldWidth, format, precision, fillChar)
-        .withArgument(d->m_symbol, 0, QLatin1Char(' '))
-        .toString();
+    return d ? d->toSymbolString(value, fieldWidth, format, precision, fillChar) : QString();
 }
 
 bool Unit::operator==(const Unit &other) const

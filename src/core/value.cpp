@@ -1,6 +1,8 @@
 #include <Velmora/converter.h>
 #include <Velmora/value.h>
 
+#include "converter_p.h"
+#include "unit_p.h"
 #include "value_p.h"
 
 #include <cmath>
@@ -8,25 +10,30 @@
 namespace Velmora
 {
 
-ValuePrivate::~ValuePrivate() = default;
+ValuePrivate::~ValuePrivate()
+{
+    if (m_unit && !m_unit->m_ownedByRegistry && !m_unit->ref.deref())
+        delete m_unit;
+}
 
 Value::Value() = default;
 
+// Every non-null value reaches the registry, so each constructor makes sure
+// that it exists.
 Value::Value(double number, const Unit &unit)
-    : d(new ValuePrivate(number, unit, Converter()))
 {
+    ConverterPrivate::instance();
+    d = new ValuePrivate(number, unit.d.data());
 }
 
 Value::Value(double number, const QString &unitName)
+    : d(new ValuePrivate(number, ConverterPrivate::instance()->unit(unitName)))
 {
-    const Converter converter;
-    d = new ValuePrivate(number, converter.unit(unitName), converter);
 }
 
 Value::Value(double number, UnitId unitId)
+    : d(new ValuePrivate(number, ConverterPrivate::instance()->unit(unitId)))
 {
-    const Converter converter;
-    d = new ValuePrivate(number, converter.unit(unitId), converter);
 }
 
 Value::Value(const QVariant &number, const QString &unitName)
@@ -52,7 +59,7 @@ bool Value::isNull() const
 
 bool Value::isValid() const
 {
-    return d && d->m_unit.isValid() && !std::isnan(d->m_number);
+    return d && d->m_unit && d->m_unit->isValid() && !std::isnan(d->m_number);
 }
 
 double Value::number() const
@@ -62,21 +69,21 @@ double Value::number() const
 
 Unit Value::unit() const
 {
-    return d ? d->m_unit : Unit();
+    return d ? d->unit() : Unit();
 }
 
 QString Value::toString(int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
     if (!isValid())
         return QString();
-    return d->m_unit.toString(d->m_number, fieldWidth, format, precision, fillChar);
+    return d->m_unit->toString(d->m_number, fieldWidth, format, precision, fillChar);
 }
 
 QString Value::toSymbolString(int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
     if (!isValid())
         return QString();
-    return d->m_unit.toSymbolString(d->m_number, fieldWidth, format, precision, fillChar);
+    return d->m_unit->toSymbolString(d->m_number, fieldWidth, format, precision, fillChar);
 }
 
 namespace
@@ -122,24 +129,26 @@ Value &Value::round(unsigned int decimals)
 
 Value Value::convertTo(const Unit &unit) const
 {
-    return d ? d->m_converter.convert(*this, unit) : Value();
+    return d ? ConverterPrivate::convert(*this, unit) : Value();
 }
 
 Value Value::convertTo(UnitId unitId) const
 {
-    return d ? d->m_converter.convert(*this, unitId) : Value();
+    return d ? ConverterPrivate::convert(*this, unitId) : Value();
 }
 
 Value Value::convertTo(const QString &unitName) const
 {
-    return d ? d->m_converter.convert(*this, unitName) : Value();
+    return d ? ConverterPrivate::convert(*this, unitName) : Value();
 }
 
 bool Value::operator==(const Value &other) const
 {
     if (!d || !other.d)
         return !d && !other.d;
-    return d->m_number == other.d->m_number && d->m_unit == other.d->m_unit;
+    const UnitPrivate *a = d->m_unit;
+    const UnitPrivate *b = other.d->m_unit;
+    return d->m_number == other.d->m_number && (a && b ? *a == *b : a == b);
 }
 
 bool Value::operator!=(const Value &other) const

@@ -2,8 +2,10 @@
 
 #include <QSharedData>
 
-#include <Velmora/converter.h>
 #include <Velmora/unit.h>
+#include <Velmora/value.h>
+
+#include "unit_p.h"
 
 namespace Velmora
 {
@@ -11,18 +13,39 @@ namespace Velmora
 class ValuePrivate : public QSharedData
 {
 public:
-    ValuePrivate(double number, const Unit &unit, const Converter &converter)
+    ValuePrivate(double number, UnitPrivate *unit)
         : m_number(number)
         , m_unit(unit)
-        , m_converter(converter)
     {
+        retainUnit();
     }
-    ValuePrivate(const ValuePrivate &other) = default;
+    ValuePrivate(const ValuePrivate &other)
+        : QSharedData(other)
+        , m_number(other.m_number)
+        , m_unit(other.m_unit)
+    {
+        retainUnit();
+    }
+    ValuePrivate &operator=(const ValuePrivate &) = delete;
     virtual ~ValuePrivate();
 
+    static const ValuePrivate *get(const Value &value) { return value.d.constData(); }
+
+    Unit unit() const { return Unit(m_unit); }
+
     double m_number = 0.0;
-    Unit m_unit;
-    Converter m_converter;
+    // The registry's units live as long as the registry, which every value
+    // can reach, so a value counts a reference only to a unit of its own:
+    // threads converting the same units would otherwise all write to the
+    // same few counters.
+    UnitPrivate *m_unit = nullptr;
+
+private:
+    void retainUnit()
+    {
+        if (m_unit && !m_unit->m_ownedByRegistry)
+            m_unit->ref.ref();
+    }
 };
 
 } // namespace Velmora
