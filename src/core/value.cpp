@@ -10,6 +10,86 @@
 namespace Velmora
 {
 
+namespace
+{
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int maxFreeBlocks = 0; // let the sanitizer see every block
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int maxFreeBlocks = 0;
+#else
+constexpr int maxFreeBlocks = 32;
+#endif
+#else
+constexpr int maxFreeBlocks = 32;
+#endif
+
+// Freed value blocks of one thread, linked through their first word. Plain
+// data, so that values released by later thread-exit destructors still find
+// it (closed by then) and go to the general allocator.
+struct FreeBlocks {
+    void *head;
+    int count;
+    bool cleanupRegistered;
+    bool closed;
+};
+// Initial-exec: the general model calls into the dynamic linker at every
+// access, which costs as much as the allocation saved. The few bytes fit the
+// static TLS that the C library keeps spare for libraries loaded later.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local FreeBlocks freeBlocks{nullptr, 0, false, false};
+
+struct FreeBlocksCleanup {
+    ~FreeBlocksCleanup()
+    {
+        FreeBlocks &blocks = freeBlocks;
+        blocks.closed = true;
+        while (void *block = blocks.head) {
+            blocks.head = *static_cast<void **>(block);
+            ::operator delete(block);
+        }
+        blocks.count = 0;
+    }
+};
+
+void registerCleanup()
+{
+    static thread_local FreeBlocksCleanup cleanup;
+    (void)cleanup;
+}
+
+} // namespace
+
+void *ValuePrivate::operator new(std::size_t size)
+{
+    FreeBlocks &blocks = freeBlocks;
+    if (void *block = blocks.head; block && size == sizeof(ValuePrivate)) {
+        blocks.head = *static_cast<void **>(block);
+        --blocks.count;
+        return block;
+    }
+    return ::operator new(size);
+}
+
+void ValuePrivate::operator delete(void *block, std::size_t size)
+{
+    FreeBlocks &blocks = freeBlocks;
+    if (size == sizeof(ValuePrivate) && blocks.count < maxFreeBlocks && !blocks.closed) {
+        if (!blocks.cleanupRegistered) {
+            blocks.cleanupRegistered = true;
+            registerCleanup();
+        }
+        *static_cast<void **>(block) = blocks.head;
+        blocks.head = block;
+        ++blocks.count;
+        return;
+    }
+    ::operator delete(block);
+}
+
 ValuePrivate::~ValuePrivate()
 {
     if (m_unit && !m_unit->m_ownedByRegistry && !m_unit->ref.deref())
@@ -22,7 +102,9 @@ Value::Value() = default;
 // that it exists.
 Value::Value(double number, const Unit &unit)
 {
-    ConverterPrivate::instance();
+    // A unit of the registry proves that it exists.
+    if (!unit.d || !unit.d->m_ownedByRegistry)
+        ConverterPrivate::instance();
     d = new ValuePrivate(number, unit.d.data());
 }
 

@@ -2,6 +2,8 @@
 
 #include <QSharedData>
 
+#include <cstddef>
+
 #include <Velmora/unit.h>
 #include <Velmora/value.h>
 
@@ -30,6 +32,11 @@ public:
     virtual ~ValuePrivate();
 
     static const ValuePrivate *get(const Value &value) { return value.d.constData(); }
+
+    // Every conversion makes and drops values: a thread reuses the blocks of
+    // the values it freed before going back to the general allocator.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size);
 
     Unit unit() const { return Unit(m_unit); }
 
