@@ -99,17 +99,24 @@ static bool isWholeInt32(double value)
 QString UnitPrivate::toString(double value, int fieldWidth, char format, int precision,
                               const QChar &fillChar) const
 {
-    if (precision <= 0 && isWholeInt32(value))
-        return m_integerFormat.withArgument(static_cast<int>(value), 0, 10, QLatin1Char(' ')).toString();
-    return m_realFormat.withArgument(value, fieldWidth, format, precision, fillChar).toString();
+    // Formats are filled in place: copying one per rendering costs more than the rest.
+    if (precision <= 0 && isWholeInt32(value)) {
+        const int whole = static_cast<int>(value);
+        const QString argument = TranslatableText::formatArgument(whole, 0, 10, QLatin1Char(' '));
+        return m_integerFormat.toString(&argument, 1, whole);
+    }
+    const QString argument = TranslatableText::formatArgument(value, fieldWidth, format, precision, fillChar);
+    return m_realFormat.toString(&argument, 1, 0);
 }
 
 QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision,
                                     const QChar &fillChar) const
 {
-    return m_symbolFormat.withArgument(value, fieldWidth, format, precision, fillChar)
-        .withArgument(m_symbol, 0, QLatin1Char(' '))
-        .toString();
+    const QString arguments[] = {
+        TranslatableText::formatArgument(value, fieldWidth, format, precision, fillChar),
+        TranslatableText::formatArgument(m_symbol, 0, QLatin1Char(' ')),
+    };
+    return m_symbolFormat.toString(arguments, 2, 0);
 }
 
 QString Unit::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
