@@ -1,7 +1,8 @@
 # Writes velmora6.pot from the sources (run with cmake -P, see Translations.cmake).
 #
-# Texts with a context of their own are marked VELMORA_I18NC(context, text) or
-# VELMORA_CONTEXT_TEXT(context, text); category names VELMORA_I18N(text). The
+# Texts with a context of their own are marked VELMORA_I18NC(context, text),
+# VELMORA_I18NCP(context, singular, plural) or VELMORA_CONTEXT_TEXT(context,
+# text); category names VELMORA_I18N(text). The
 # columns of the unit tables carry one marker each (VS, VD, VR, VP, VN), whose
 # contexts are fixed, except the symbol's, which is the category's own and is
 # read from VELMORA_SYMBOL_CONTEXT in the same source.
@@ -10,7 +11,9 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp)
 list(SORT sources)
 
-set(common --from-code=UTF-8 --no-wrap --omit-header --sort-by-file -k --directory=${SOURCE_DIR})
+# Each piece keeps its header: without the charset it declares, xgettext
+# drops every non-ASCII character of the texts.
+set(common --from-code=UTF-8 --no-wrap --sort-by-file -k --directory=${SOURCE_DIR})
 
 function(extract output keywords context)
     execute_process(COMMAND ${XGETTEXT} ${common} ${keywords} -o ${output} ${ARGN}
@@ -22,12 +25,13 @@ function(extract output keywords context)
         file(READ ${output} pot)
         string(REPLACE "\"" "\\\"" quoted "${context}")
         string(REGEX REPLACE "(^|\n)msgid \"" "\\1msgctxt \"${quoted}\"\nmsgid \"" pot "${pot}")
+        string(REPLACE "msgctxt \"${quoted}\"\nmsgid \"\"\n" "msgid \"\"\n" pot "${pot}")
         file(WRITE ${output} "${pot}")
     endif()
 endfunction()
 
 set(pieces)
-extract(${WORK_DIR}/texts.pot "-kVELMORA_I18N:1;-kVELMORA_I18NC:1c,2;-kVELMORA_CONTEXT_TEXT:1c,2" "" ${sources})
+extract(${WORK_DIR}/texts.pot "-kVELMORA_I18N:1;-kVELMORA_I18NC:1c,2;-kVELMORA_I18NCP:1c,2,3;-kVELMORA_CONTEXT_TEXT:1c,2" "" ${sources})
 extract(${WORK_DIR}/descriptions.pot "-kVD:1" "unit description in lists" ${sources})
 extract(${WORK_DIR}/synonyms.pot "-kVN:1" "unit synonyms for matching user input" ${sources})
 extract(${WORK_DIR}/real.pot "-kVR:1" "amount in units (real)" ${sources})

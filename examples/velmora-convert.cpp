@@ -52,11 +52,15 @@ Value readable(Value value)
 QString render(const Value &value)
 {
     const Value rounded = readable(value);
-    const double magnitude = std::fabs(rounded.number());
+    const double number = rounded.number();
+    const double magnitude = std::fabs(number);
     // Very large and very small amounts read best in exponent form.
     if (magnitude != 0.0 && (magnitude < 1e-4 || magnitude >= 1e15))
         return rounded.toString(0, 'g', 6);
-    return rounded.toString();
+    // Whole amounts take the unit's integer form ("1 mile", "5 miles").
+    if (number == std::trunc(number) && magnitude < 2147483648.0)
+        return rounded.toString();
+    return rounded.toString(0, 'g', 15);
 }
 
 int list(const Converter &converter)

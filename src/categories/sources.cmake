@@ -1,4 +1,27 @@
 set(VELMORA_CATEGORY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/length.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/area.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/volume.cpp
     ${CMAKE_CURRENT_LIST_DIR}/temperature.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/speed.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mass.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pressure.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/energy.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/power.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/time.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fuelefficiency.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/density.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/weightperarea.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/acceleration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/force.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/angle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frequency.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thermalconductivity.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thermalfluxdensity.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thermalgeneration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/voltage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/electricalcurrent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/resistance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/permeability.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/binarydata.cpp
 )

@@ -33,19 +33,22 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
     const UnitCategory result(dd);
     const TranslatableText symbolFormat =
         makeContextText(translationDomain, category.symbolFormatContext, category.symbolFormat);
+    const UnitContexts commonContexts{category.symbolContext, descriptionContext, synonymsContext,
+                                      realFormatContext, integerFormatContext};
 
     for (std::size_t i = 0; i < rowCount; ++i) {
         const UnitRow &row = rows[i];
+        const UnitContexts contexts = row.contexts ? *row.contexts : commonContexts;
         const UnitArguments arguments{
             category.id,
             row.id,
             row.factor,
-            makeContextText(translationDomain, category.symbolContext, row.symbol).toString(),
-            makeContextText(translationDomain, descriptionContext, row.description).toString(),
-            makeContextText(translationDomain, synonymsContext, row.synonyms).toString(),
+            makeContextText(translationDomain, contexts.symbol, row.symbol).toString(),
+            makeContextText(translationDomain, contexts.description, row.description).toString(),
+            makeContextText(translationDomain, contexts.synonyms, row.synonyms).toString(),
             symbolFormat,
-            makeContextText(translationDomain, realFormatContext, row.realFormat),
-            makePluralText(translationDomain, integerFormatContext, row.singular, row.plural),
+            makeContextText(translationDomain, contexts.realFormat, row.realFormat),
+            makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural),
         };
         const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
         addUnitWithRole(dd, Unit(createUnitOfRow(arguments)), row.role);

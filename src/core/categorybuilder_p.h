@@ -23,6 +23,9 @@ namespace Velmora
 #define VELMORA_SYMBOL_CONTEXT(context) context
 // A context and its text as two fields of a description.
 #define VELMORA_CONTEXT_TEXT(context, text) context, text
+// Table cells of a unit whose texts have contexts of their own (given again
+// in its UnitContexts); xgettext takes the context from the first argument.
+#define VELMORA_I18NCP(context, singular, plural) singular, plural
 
 inline constexpr char translationDomain[] = "velmora6";
 inline constexpr char descriptionContext[] = "unit description in lists";
@@ -54,6 +57,16 @@ UnitPrivate *createUnit(const UnitArguments &a)
                          a.symbolFormat, a.realFormat, a.integerFormat);
 }
 
+// Contexts that replace the category's symbol context and the common ones
+// for the texts of one unit.
+struct UnitContexts {
+    const char *symbol;
+    const char *description;
+    const char *synonyms;
+    const char *realFormat;
+    const char *integerFormat;
+};
+
 // One row of a category's unit table.
 struct UnitRow {
     UnitId id;
@@ -67,6 +80,8 @@ struct UnitRow {
     const char *synonyms;
     // Null for a plain unit.
     UnitFactory create;
+    // Null where the unit uses the category's contexts.
+    const UnitContexts *contexts = nullptr;
 };
 
 struct CategoryDescription {

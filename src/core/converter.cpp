@@ -18,7 +18,31 @@ namespace
 using CategoryDefinition = UnitCategory (*)();
 const CategoryDefinition categoryDefinitions[] = {
     makeLengthCategory,
+    makeAreaCategory,
+    makeVolumeCategory,
     makeTemperatureCategory,
+    makeSpeedCategory,
+    makeMassCategory,
+    makePressureCategory,
+    makeEnergyCategory,
+    // makeCurrencyCategory comes here, between Energy and Power.
+    makePowerCategory,
+    makeTimeCategory,
+    makeFuelEfficiencyCategory,
+    makeDensityCategory,
+    makeWeightPerAreaCategory,
+    makeAccelerationCategory,
+    makeForceCategory,
+    makeAngleCategory,
+    makeFrequencyCategory,
+    makeThermalConductivityCategory,
+    makeThermalFluxDensityCategory,
+    makeThermalGenerationCategory,
+    makeVoltageCategory,
+    makeElectricalCurrentCategory,
+    makeResistanceCategory,
+    makePermeabilityCategory,
+    makeBinaryDataCategory,
 };
 
 ConverterPrivate *buildRegistry()
