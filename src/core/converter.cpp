@@ -116,6 +116,16 @@ Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
 
 void ConverterPrivate::finish()
 {
+    qsizetype names = 0;
+    qsizetype ids = 0;
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        names += category.d->m_unitsByName.size();
+        ids += category.d->m_unitsById.size();
+    }
+    // At most that many: growing step by step would rehash several times.
+    m_byName.reserve(names);
+    m_byId.reserve(ids);
+
     // Ascending identifier, as the searches go: the first entry stays.
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
@@ -133,8 +143,6 @@ void ConverterPrivate::finish()
                 m_byId.insert(it.key(), it.value().d.data());
         }
     }
-    m_byName.squeeze();
-    m_byId.squeeze();
 }
 
 Converter::Converter()
