@@ -3,14 +3,21 @@
 //   velmora-convert 100 km mi      the amount in the target unit
 //   velmora-convert 100 km         the amount in each common unit of its category
 //   velmora-convert --list         every category with its units
+//   velmora-convert --update-rates downloads the euro reference rates
+//
+// Currencies convert with the rates downloaded last; the retired euro-area
+// currencies convert at their fixed rates without any download.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocale>
 #include <QStringList>
 #include <QTextStream>
 
 #include <Velmora/converter.h>
+#include <Velmora/currency.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
+#include <Velmora/updatejob.h>
 #include <Velmora/value.h>
 
 #include <cmath>
@@ -36,7 +43,8 @@ int fail(const QString &message)
 void usage(QTextStream &stream)
 {
     stream << "Usage: velmora-convert AMOUNT UNIT [TARGET-UNIT]\n"
-              "       velmora-convert --list\n";
+              "       velmora-convert --list\n"
+              "       velmora-convert --update-rates\n";
 }
 
 // Rounds for a reader: four significant decimals for small amounts, two places
@@ -73,6 +81,48 @@ int list(const Converter &converter)
     return 0;
 }
 
+QString dateText(const QDateTime &time)
+{
+    return time.toLocalTime().toString(Qt::ISODate);
+}
+
+// A currency without a rate converts to nothing until rates are downloaded.
+bool lacksRate(const Unit &unit)
+{
+    return unit.categoryId() == CurrencyCategory && std::isnan(unit.toDefault(1.0));
+}
+
+int noRate(const Unit &unit)
+{
+    return fail(QStringLiteral("no exchange rate for %1 yet: run velmora-convert --update-rates").arg(unit.symbol()));
+}
+
+int updateRates(QCoreApplication &app, const Converter &converter)
+{
+    const QDateTime before = Currency::lastConversionTableUpdate();
+    // A period of 0 asks for a download unless the table was saved this second.
+    UpdateJob *job = converter.category(CurrencyCategory).syncConversionTable(std::chrono::seconds(0));
+    if (!job) {
+        if (before.isValid() && before.secsTo(QDateTime::currentDateTime()) <= 0) {
+            out() << "Rates are current: downloaded " << dateText(before) << '\n';
+            return 0;
+        }
+        return fail(QStringLiteral("no download started: the host is offline, LUMOVELMORA_NO_DOWNLOAD is set, "
+                                   "or LUMOVELMORA_RATES_URL is not an https URL"));
+    }
+    QObject::connect(job, &UpdateJob::finished, &app, &QCoreApplication::quit);
+    app.exec();
+
+    const QDateTime after = Currency::lastConversionTableUpdate();
+    if (after.isValid() && after != before) {
+        out() << "Rates updated: " << dateText(after) << '\n';
+        return 0;
+    }
+    if (before.isValid())
+        return fail(QStringLiteral("the download failed; the rates of %1 stay in use").arg(dateText(before)));
+    return fail(QStringLiteral("the download failed; no rates are available yet"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,6 +137,8 @@ int main(int argc, char **argv)
     }
     if (arguments.size() == 1 && arguments[0] == QLatin1String("--list"))
         return list(converter);
+    if (arguments.size() == 1 && arguments[0] == QLatin1String("--update-rates"))
+        return updateRates(app, converter);
     if (arguments.size() < 2 || arguments.size() > 3) {
         QTextStream err(stderr);
         usage(err);
@@ -115,16 +167,26 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("cannot convert %1 (%2) to %3 (%4)")
                             .arg(value.unit().description(), category.name(), target, other.name()));
         }
-        if (!converted.isValid())
+        if (!converted.isValid()) {
+            if (lacksRate(value.unit()))
+                return noRate(value.unit());
+            if (lacksRate(converted.unit()))
+                return noRate(converted.unit());
             return fail(QStringLiteral("%1 has no value in %2").arg(value.toString(), target));
+        }
         out() << render(converted) << '\n';
         return 0;
     }
 
+    bool ratesMissing = false;
     for (const Unit &unit : category.mostCommonUnits()) {
         const Value converted = value.convertTo(unit);
         if (converted.isValid())
             out() << render(converted) << '\n';
+        ratesMissing = ratesMissing || lacksRate(unit) || lacksRate(value.unit());
     }
+    if (ratesMissing)
+        QTextStream(stderr) << "velmora-convert: some currencies have no exchange rate yet: "
+                               "run velmora-convert --update-rates\n";
     return 0;
 }

@@ -25,7 +25,7 @@ const CategoryDefinition categoryDefinitions[] = {
     makeMassCategory,
     makePressureCategory,
     makeEnergyCategory,
-    // makeCurrencyCategory comes here, between Energy and Power.
+    makeCurrencyCategory,
     makePowerCategory,
     makeTimeCategory,
     makeFuelEfficiencyCategory,

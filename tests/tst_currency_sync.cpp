@@ -1,0 +1,631 @@
+// Rate downloads against an HTTPS server of the test's own on loopback, with
+// a throwaway certificate authority. Every file lives in temporary
+// directories; nothing reaches beyond 127.0.0.1.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <Velmora/converter.h>
+#include <Velmora/currency.h>
+#include <Velmora/unitcategory.h>
+#include <Velmora/updatejob.h>
+#include <Velmora/value.h>
+
+#include <unistd.h>
+
+#include "currency/logrecorder.h"
+#include "testutil.h"
+
+using namespace Velmora;
+
+namespace
+{
+
+constexpr int waitLimit = 30000; // a guard against hangs, not a measure of speed
+constexpr char ratesPath[] = "/stats/eurofxref/eurofxref-daily.xml";
+constexpr char parseMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
+constexpr char networkErrorMessage[] = "currency conversion table network error";
+constexpr char offlineMessage[] = "currency conversion table update has no network connection, abort update";
+constexpr char savedMessage[] = "currency conversion table data obtained via network";
+constexpr char startedMessage[] = "currency conversion table sync started";
+
+bool runOpenssl(const QString &directory, const QStringList &arguments)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(directory);
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"), arguments);
+    if (!openssl.waitForFinished(waitLimit) || openssl.exitStatus() != QProcess::NormalExit
+        || openssl.exitCode() != 0) {
+        qWarning("openssl %s: %s", qPrintable(arguments.join(QLatin1Char(' '))), openssl.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+// A certificate authority and a server certificate for 127.0.0.1, made anew.
+bool makeCertificates(const QString &directory)
+{
+    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    QFile extensions(directory + QStringLiteral("/server.ext"));
+    if (!extensions.open(QIODevice::WriteOnly))
+        return false;
+    extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+    extensions.close();
+    return runOpenssl(directory, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec
+                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
+                                        QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                                        QStringLiteral("-subj"), QStringLiteral("/CN=Velmora test authority")})
+        && runOpenssl(directory, QStringList{QStringLiteral("req")} + ec
+                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                                        QStringLiteral("-out"), QStringLiteral("server.csr"),
+                                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")})
+        && runOpenssl(directory, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                                  QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                                  QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                                  QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                                  QStringLiteral("-extfile"), QStringLiteral("server.ext"), QStringLiteral("-out"),
+                                  QStringLiteral("server.pem")});
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Makes the client trust only the test authority; returns the server's setup.
+QSslConfiguration trustTestAuthority(const QString &directory)
+{
+    QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+    client.setCaCertificates(QSslCertificate::fromData(readFile(directory + QStringLiteral("/ca.pem"))));
+    QSslConfiguration::setDefaultConfiguration(client);
+
+    QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+    server.setLocalCertificate(QSslCertificate(readFile(directory + QStringLiteral("/server.pem"))));
+    server.setPrivateKey(QSslKey(readFile(directory + QStringLiteral("/server.key")), QSsl::Ec));
+    server.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return server;
+}
+
+// Answers every request with the response it was given.
+class RateServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QByteArray headers;
+        bool dropMidBody = false;
+        bool silent = false;
+    };
+
+    explicit RateServer(const QSslConfiguration &configuration)
+    {
+        m_server.setSslConfiguration(configuration);
+        connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &RateServer::accept);
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    bool isListening() const { return m_server.isListening(); }
+    QString url(const char *path = ratesPath) const
+    {
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    int requests() const { return m_requests; }
+    void setResponse(const Response &response) { m_response = response; }
+
+Q_SIGNALS:
+    void requestReceived();
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            read(socket);
+        }
+    }
+
+    void read(QTcpSocket *socket)
+    {
+        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
+            return;
+        socket->setProperty("answered", true);
+        ++m_requests;
+        Q_EMIT requestReceived();
+        if (m_response.silent)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(m_response.status) + " Test\r\n"
+            + "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: "
+            + QByteArray::number(m_response.body.size()) + "\r\n" + m_response.headers + "\r\n";
+        socket->write(head);
+        socket->write(m_response.dropMidBody ? m_response.body.left(m_response.body.size() / 2) : m_response.body);
+        socket->disconnectFromHost();
+    }
+
+    QSslServer m_server;
+    Response m_response;
+    int m_requests = 0;
+};
+
+UnitCategory currencies()
+{
+    return Converter().category(CurrencyCategory);
+}
+
+QList<double> allFactors()
+{
+    QList<double> factors;
+    for (const Unit &unit : currencies().units())
+        factors.append(unit.toDefault(1.0));
+    return factors;
+}
+
+void setAge(const QString &path, qint64 seconds)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+
+// The time stamp that a file written now gets, from the file system's clock.
+QDateTime fileClock(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QDateTime();
+    file.write("x");
+    file.close();
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+// The library downloads only when an interface other than loopback is up.
+bool hostLooksOnline()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (interface.flags().testFlag(QNetworkInterface::IsUp)
+            && !interface.flags().testFlag(QNetworkInterface::IsLoopBack))
+            return true;
+    }
+    return false;
+}
+
+// QSKIP with a message alone leaves its variadic part empty, which clang's
+// -Wpedantic rejects.
+#define SKIP_TEST(message)                                                                                 \
+    do {                                                                                                   \
+        QTest::qSkip(message, __FILE__, __LINE__);                                                         \
+        return;                                                                                            \
+    } while (false)
+
+#define SKIP_WHEN_OFFLINE()                                                                                \
+    if (!hostLooksOnline())                                                                                \
+    SKIP_TEST("no interface but loopback is up: the library takes this host for offline")
+
+QString tablePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/libvelmora/currency.xml");
+}
+
+} // namespace
+
+class TestCurrencySync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void goodDocument();
+    void failedDownload_data();
+    void failedDownload();
+    void noDownload_data();
+    void noDownload();
+    void tableYoungEnough_data();
+    void tableYoungEnough();
+    void loopbackOnly();
+    void exitWithDownloadInFlight();
+
+private:
+    void download(const RateServer::Response &response);
+
+    QTemporaryDir m_home;
+    QScopedPointer<RateServer> m_server;
+    QByteArray m_document;
+};
+
+void TestCurrencySync::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))));
+    QVERIFY(tablePath().startsWith(m_home.path()));
+    LogRecorder::enableDebug();
+
+    QVERIFY(makeCertificates(m_home.path()));
+    m_server.reset(new RateServer(trustTestAuthority(m_home.path())));
+    QVERIFY(m_server->isListening());
+    m_document = readFile(QFINDTESTDATA("currency/eurofxref-daily.xml"));
+    QVERIFY(m_document.contains("<Cube currency='USD'"));
+}
+
+void TestCurrencySync::init()
+{
+    qunsetenv("LUMOVELMORA_NO_DOWNLOAD");
+    qputenv("LUMOVELMORA_RATES_URL", m_server->url().toUtf8());
+}
+
+// One download that must succeed, leaving the table file a few days old.
+void TestCurrencySync::download(const RateServer::Response &response)
+{
+    m_server->setResponse(response);
+    QFile::remove(tablePath());
+    UpdateJob *job = currencies().syncConversionTable(std::chrono::hours(24));
+    QVERIFY(job);
+    QSignalSpy finished(job, &UpdateJob::finished);
+    QVERIFY(finished.wait(waitLimit));
+    QCOMPARE(readFile(tablePath()), response.body);
+    setAge(tablePath(), 3 * 24 * 3600);
+}
+
+void TestCurrencySync::goodDocument()
+{
+    SKIP_WHEN_OFFLINE();
+    QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
+    m_server->setResponse({200, m_document, {}, false, false});
+    const int requestsBefore = m_server->requests();
+
+    // Conversions never download, however old or missing the table is.
+    QVERIFY(!Value(1.0, Usd).convertTo(Eur).isValid());
+    QCOMPARE(m_server->requests(), requestsBefore);
+
+    LogRecorder log;
+    QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("clock"))));
+    const QDateTime before = fileClock(m_home.filePath(QStringLiteral("clock/before")));
+    QPointer<UpdateJob> first = currencies().syncConversionTable(std::chrono::hours(24));
+    QPointer<UpdateJob> second = currencies().syncConversionTable(std::chrono::hours(24));
+    QVERIFY(first);
+    QVERIFY(second);
+    QVERIFY(first != second);
+    QCOMPARE(log.count(QtDebugMsg, QLatin1String(startedMessage)), 1);
+
+    // What the jobs see when they finish: the table must be read by then.
+    QList<double> seen;
+    for (UpdateJob *job : {first.data(), second.data()})
+        connect(job, &UpdateJob::finished, this, [&seen] { seen.append(currencies().unit(Usd).toDefault(1.0)); });
+    QSignalSpy firstFinished(first.data(), &UpdateJob::finished);
+    QSignalSpy secondFinished(second.data(), &UpdateJob::finished);
+    QTRY_COMPARE_WITH_TIMEOUT(firstFinished.size() + secondFinished.size(), 2, waitLimit);
+    const QDateTime after = fileClock(m_home.filePath(QStringLiteral("clock/after")));
+
+    QCOMPARE(m_server->requests(), requestsBefore + 1);
+    QCOMPARE(firstFinished.size(), 1);
+    QCOMPARE(secondFinished.size(), 1);
+    QCOMPARE(readFile(tablePath()), m_document);
+    QCOMPARE(log.count(QtInfoMsg, QLatin1String(savedMessage)), 1);
+    QCOMPARE(log.count(QtWarningMsg, QString()) + log.count(QtCriticalMsg, QString()), 0);
+
+    // Every rate of the document, read here independently of the library.
+    const QRegularExpression entry(QStringLiteral("<Cube currency='([A-Z]{3})' rate='([0-9.]+)'/>"));
+    int rates = 0;
+    for (const QRegularExpressionMatch &match : entry.globalMatch(QString::fromUtf8(m_document))) {
+        const Unit unit = currencies().unit(match.captured(1));
+        QVERIFY2(unit.isValid(), qPrintable(match.captured(1)));
+        COMPARE_EXACT(unit.toDefault(1.0), 1.0 / match.captured(2).toDouble());
+        ++rates;
+    }
+    QCOMPARE(rates, 30);
+    QCOMPARE(log.count(QtDebugMsg, QStringLiteral("currency updated:")), rates);
+    const double usdRate = entry.match(QString::fromUtf8(m_document)).captured(2).toDouble();
+    QCOMPARE(seen.size(), 2);
+    COMPARE_EXACT(seen[0], 1.0 / usdRate);
+    COMPARE_EXACT(seen[1], 1.0 / usdRate);
+    COMPARE_EXACT(Value(100.0, Usd).convertTo(Eur).number(), 100.0 * (1.0 / usdRate));
+
+    const QDateTime updated = Currency::lastConversionTableUpdate();
+    QVERIFY(before <= updated);
+    QVERIFY(updated <= after);
+
+    // The jobs delete themselves after finished().
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull() && second.isNull(), waitLimit);
+
+    // Fresh now: a day's period asks for nothing, and says nothing.
+    LogRecorder quiet;
+    QVERIFY(!currencies().syncConversionTable(std::chrono::hours(24)));
+    QVERIFY2(quiet.entries().isEmpty(), qPrintable(quiet.dump()));
+    QCOMPARE(m_server->requests(), requestsBefore + 1);
+}
+
+void TestCurrencySync::failedDownload_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<bool>("dropMidBody");
+    QTest::addColumn<bool>("closedPort");
+    QTest::addColumn<int>("messageType");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray document = readFile(QFINDTESTDATA("currency/eurofxref-daily.xml"));
+    const QString networkError = QLatin1String(networkErrorMessage);
+    const QString parseError = QLatin1String(parseMessage);
+    QTest::newRow("HTTP 404") << 404 << QByteArray("<html><body>Not found</body></html>") << QByteArray() << false
+                              << false << int(QtWarningMsg) << networkError;
+    QTest::newRow("HTTP 503 with a rate document") << 503 << document << QByteArray() << false << false
+                                                   << int(QtWarningMsg) << networkError;
+    QTest::newRow("HTML page") << 200
+                               << QByteArray("<!DOCTYPE html><html><head><title>Wi-Fi</title></head>"
+                                             "<body><p>Accept the terms<br></body></html>")
+                               << QByteArray() << false << false << int(QtCriticalMsg) << parseError;
+    QTest::newRow("well-formed page without rates") << 200 << QByteArray("<html><body><p>Log in</p></body></html>")
+                                                    << QByteArray() << false << false << int(QtCriticalMsg)
+                                                    << parseError;
+    QTest::newRow("document cut off") << 200 << document.left(document.indexOf("JPY")) << QByteArray() << false
+                                      << false << int(QtCriticalMsg) << parseError;
+    QTest::newRow("connection dropped mid-body") << 200 << document << QByteArray() << true << false
+                                                 << int(QtWarningMsg) << networkError;
+    QTest::newRow("redirect from https to http") << 302 << QByteArray()
+                                                 << ("Location: http://127.0.0.1:" + QByteArray::number(0)
+                                                     + QByteArray(ratesPath) + "\r\n")
+                                                 << false << false << int(QtWarningMsg) << networkError;
+    QTest::newRow("closed port") << 200 << document << QByteArray() << false << true << int(QtWarningMsg)
+                                 << networkError;
+}
+
+void TestCurrencySync::failedDownload()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, headers);
+    QFETCH(bool, dropMidBody);
+    QFETCH(bool, closedPort);
+    QFETCH(int, messageType);
+    QFETCH(QString, message);
+    SKIP_WHEN_OFFLINE();
+
+    // A good table first, with rates of its own.
+    const QByteArray previous = "<Cube><Cube currency='USD' rate='2'/><Cube currency='JPY' rate='200'/></Cube>";
+    download({200, previous, {}, false, false});
+    if (QTest::currentTestFailed())
+        return;
+    COMPARE_EXACT(currencies().unit(Usd).toDefault(1.0), 1.0 / 2.0);
+    const QList<double> factors = allFactors();
+
+    headers.replace("127.0.0.1:0", "127.0.0.1:" + QByteArray::number(m_server->port()));
+    m_server->setResponse({status, body, headers, dropMidBody, false});
+    if (closedPort) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        qputenv("LUMOVELMORA_RATES_URL",
+                QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(QLatin1String(ratesPath)).toUtf8());
+    }
+    const int requestsBefore = m_server->requests();
+
+    LogRecorder log;
+    QPointer<UpdateJob> job = currencies().syncConversionTable(std::chrono::hours(24));
+    QVERIFY(job);
+    QSignalSpy finished(job.data(), &UpdateJob::finished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitLimit);
+
+    QCOMPARE(m_server->requests(), requestsBefore + (closedPort ? 0 : 1));
+    QVERIFY2(log.count(QtMsgType(messageType), message) == 1, qPrintable(log.dump()));
+    QCOMPARE(log.count(QtInfoMsg, QLatin1String(savedMessage)), 0);
+    QCOMPARE(readFile(tablePath()), previous);
+    QCOMPARE(allFactors().size(), factors.size());
+    for (qsizetype i = 0; i < factors.size(); ++i)
+        COMPARE_EXACT(allFactors()[i], factors[i]);
+
+    // The table stays loaded: conversions do not read the file again.
+    QFile file(tablePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<Cube currency='USD' rate='4'/>");
+    file.close();
+    COMPARE_EXACT(Value(1.0, Usd).convertTo(Eur).number(), 1.0 / 2.0);
+    QTRY_VERIFY_WITH_TIMEOUT(job.isNull(), waitLimit);
+}
+
+void TestCurrencySync::noDownload_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("messageType");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("downloads off, empty value") << QByteArray("LUMOVELMORA_NO_DOWNLOAD") << QByteArray()
+                                                << int(QtInfoMsg) << QString::fromLatin1(offlineMessage);
+    QTest::newRow("downloads off") << QByteArray("LUMOVELMORA_NO_DOWNLOAD") << QByteArray("1") << int(QtInfoMsg)
+                                   << QString::fromLatin1(offlineMessage);
+    const QString refused = QStringLiteral("LUMOVELMORA_RATES_URL");
+    QTest::newRow("http URL") << QByteArray("LUMOVELMORA_RATES_URL")
+                              << QByteArray("http://127.0.0.1:9/stats/eurofxref/eurofxref-daily.xml")
+                              << int(QtWarningMsg) << refused;
+    QTest::newRow("ftp URL") << QByteArray("LUMOVELMORA_RATES_URL") << QByteArray("ftp://127.0.0.1/rates.xml")
+                             << int(QtWarningMsg) << refused;
+    QTest::newRow("no scheme") << QByteArray("LUMOVELMORA_RATES_URL") << QByteArray("127.0.0.1/rates.xml")
+                               << int(QtWarningMsg) << refused;
+    QTest::newRow("https without host") << QByteArray("LUMOVELMORA_RATES_URL") << QByteArray("https:///rates.xml")
+                                        << int(QtWarningMsg) << refused;
+}
+
+void TestCurrencySync::noDownload()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(int, messageType);
+    QFETCH(QString, message);
+
+    QFile::remove(tablePath());
+    qputenv(variable.constData(), value);
+    const int requestsBefore = m_server->requests();
+    LogRecorder log;
+    QVERIFY(!currencies().syncConversionTable(std::chrono::hours(24)));
+    QCOMPARE(log.entries().size(), 1);
+    QCOMPARE(int(log.entries().first().type), messageType);
+    QVERIFY2(log.entries().first().text.startsWith(message), qPrintable(log.dump()));
+    // The refused value may hold credentials: it is never logged.
+    if (!value.isEmpty())
+        QVERIFY(!log.entries().first().text.contains(QString::fromUtf8(value)));
+    QTest::qWait(0);
+    QCOMPARE(m_server->requests(), requestsBefore);
+}
+
+void TestCurrencySync::tableYoungEnough_data()
+{
+    QTest::addColumn<qint64>("age");
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("examined");
+
+    QTest::newRow("younger than the period") << qint64(60) << qint64(3600) << false;
+    QTest::newRow("as old as the period") << qint64(3600) << qint64(3600) << false;
+    QTest::newRow("older than the period") << qint64(7200) << qint64(3600) << true;
+    QTest::newRow("no table, any period") << qint64(-1) << qint64(100 * 365 * 24 * 3600LL) << true;
+}
+
+void TestCurrencySync::tableYoungEnough()
+{
+    QFETCH(qint64, age);
+    QFETCH(qint64, period);
+    QFETCH(bool, examined);
+
+    QFile::remove(tablePath());
+    if (age >= 0) {
+        QVERIFY(QDir().mkpath(QFileInfo(tablePath()).absolutePath()));
+        QFile file(tablePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        setAge(tablePath(), age);
+    }
+    // The environment is looked at only past the age check; it says so.
+    qputenv("LUMOVELMORA_NO_DOWNLOAD", "");
+    LogRecorder log;
+    QVERIFY(!currencies().syncConversionTable(std::chrono::seconds(period)));
+    QCOMPARE(log.count(QtInfoMsg, QLatin1String(offlineMessage)), examined ? 1 : 0);
+    QCOMPARE(log.entries().size(), examined ? 1 : 0);
+}
+
+void TestCurrencySync::loopbackOnly()
+{
+    if (geteuid() != 0)
+        SKIP_TEST("needs root to run in a network namespace of its own (unshare -n)");
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")});
+    if (!probe.waitForFinished(waitLimit) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        SKIP_TEST("unshare -n is not available here");
+
+    QFile::remove(tablePath());
+    QProcess child;
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-n"), QCoreApplication::applicationFilePath(), QStringLiteral("--sync-once")});
+    QVERIFY(child.waitForFinished(waitLimit));
+    const QByteArray output = child.readAllStandardOutput();
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(output, "no job\n" + QByteArray::number(QtInfoMsg) + ' ' + offlineMessage + '\n');
+}
+
+void TestCurrencySync::exitWithDownloadInFlight()
+{
+    SKIP_WHEN_OFFLINE();
+    const QString hstsStore = m_home.filePath(QStringLiteral("cache/org.brisa.velmora/hsts"));
+    QDir(hstsStore).removeRecursively();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMORA_TEST_CERTIFICATES"), m_home.path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-in-flight")});
+    QVERIFY(child.waitForFinished(waitLimit));
+    const QByteArray output = child.readAllStandardOutput();
+    const QByteArray errors = child.readAllStandardError();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, errors.constData());
+    // The request reached the server, and nothing of its end ran at exit.
+    QCOMPARE(output, QByteArray("request in flight\nleaving\n"));
+    QVERIFY2(!errors.contains(networkErrorMessage), errors.constData());
+    QVERIFY2(!errors.contains(parseMessage), errors.constData());
+    // The manager went at exit, leaving its strict transport security store.
+    QVERIFY(QFileInfo(hstsStore).isDir());
+}
+
+namespace
+{
+
+// In a network namespace without interfaces: one call, and what it logged.
+int syncOnce(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    LogRecorder log;
+    UpdateJob *job = currencies().syncConversionTable(std::chrono::hours(24));
+    QTextStream out(stdout);
+    out << (job ? "job" : "no job") << '\n';
+    for (const LogRecorder::Entry &entry : log.entries())
+        out << entry.type << ' ' << entry.text << '\n';
+    return 0;
+}
+
+// Starts a download that the server never answers, then leaves main().
+int exitInFlight(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    RateServer server(trustTestAuthority(qEnvironmentVariable("VELMORA_TEST_CERTIFICATES")));
+    if (!server.isListening())
+        return 2;
+    RateServer::Response silent;
+    silent.silent = true;
+    server.setResponse(silent);
+    qputenv("LUMOVELMORA_RATES_URL", server.url().toUtf8());
+    QFile::remove(tablePath());
+    UpdateJob *job = currencies().syncConversionTable(std::chrono::hours(24));
+    if (!job)
+        return 3;
+    QTextStream out(stdout);
+    QObject::connect(job, &UpdateJob::finished, [&out] { out << "finished\n" << Qt::flush; });
+    QObject::connect(&server, &RateServer::requestReceived, &app, [&out, &app] {
+        out << "request in flight\n" << Qt::flush;
+        app.quit();
+    });
+    app.exec();
+    out << "leaving\n" << Qt::flush;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Helper modes, run by the tests above in a process of their own.
+    if (argc == 2 && qstrcmp(argv[1], "--sync-once") == 0)
+        return syncOnce(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--exit-in-flight") == 0)
+        return exitInFlight(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestCurrencySync test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_currency_sync.moc"
