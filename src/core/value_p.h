@@ -41,10 +41,9 @@ public:
     Unit unit() const { return Unit(m_unit); }
 
     double m_number = 0.0;
-    // The registry's units live as long as the registry, which every value
-    // can reach, so a value counts a reference only to a unit of its own:
-    // threads converting the same units would otherwise all write to the
-    // same few counters.
+    // The registry's units live as long as the registry, so a value counts a
+    // reference only to a unit from outside it: threads converting the same
+    // units would otherwise all write to the same few counters.
     UnitPrivate *m_unit = nullptr;
 
 private:
