@@ -56,15 +56,23 @@ ConverterPrivate *buildRegistry()
     return registry;
 }
 
-// The process-wide registry, built once and thread-safely on first use and
-// released at exit by this handle.
+// Holds the process-wide registry, built once and thread-safely on first use,
+// and releases it at exit. Values do not count references to it, so from then
+// on their destructors must leave its units alone.
+struct RegistryHolder {
+    ~RegistryHolder() { registryReleased.store(true, std::memory_order_relaxed); }
+    const QExplicitlySharedDataPointer<ConverterPrivate> registry{buildRegistry()};
+};
+
 const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
 {
-    static const QExplicitlySharedDataPointer<ConverterPrivate> instance(buildRegistry());
-    return instance;
+    static const RegistryHolder holder;
+    return holder.registry;
 }
 
 } // namespace
+
+std::atomic<bool> registryReleased{false};
 
 ConverterPrivate *ConverterPrivate::instance()
 {

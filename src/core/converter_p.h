@@ -5,12 +5,17 @@
 #include <QSharedData>
 #include <QString>
 
+#include <atomic>
+
 #include <Velmora/identifiers.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
 namespace Velmora
 {
+
+// Set once the registry has been released at exit.
+extern std::atomic<bool> registryReleased;
 
 class UnitPrivate;
 class UnitCategoryPrivate;
