@@ -13,6 +13,10 @@
 
 using namespace Velmora;
 
+// Constructed before the registry exists, so destroyed after it is released
+// at exit; the sanitizer builds catch a destructor that still reaches into it.
+static Value valueOutlivingRegistry;
+
 class TestCore : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void round_data();
     void round();
     void roundKeepsCopies();
+    void valueInStaticStorage();
 };
 
 void TestCore::nullObjects()
@@ -457,6 +462,12 @@ void TestCore::roundKeepsCopies()
     Value null;
     null.round(1);
     QVERIFY(null.isNull());
+}
+
+void TestCore::valueInStaticStorage()
+{
+    valueOutlivingRegistry = Value(2.0, QStringLiteral("km")).convertTo(Meter);
+    QCOMPARE(valueOutlivingRegistry.toString(), QStringLiteral("2000 meters"));
 }
 
 QTEST_GUILESS_MAIN(TestCore)

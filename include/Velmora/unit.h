@@ -73,6 +73,7 @@ private:
     friend class UnitCategoryPrivate;
     friend class Value;
     friend class Converter;
+    friend class ConverterPrivate;
     QExplicitlySharedDataPointer<UnitPrivate> d;
 };
 

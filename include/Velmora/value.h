@@ -61,6 +61,7 @@ public:
     bool operator!=(const Value &other) const;
 
 private:
+    friend class ValuePrivate;
     QSharedDataPointer<ValuePrivate> d;
 };
 

@@ -4,6 +4,9 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "value_p.h"
+
+#include <utility>
 
 namespace Velmora
 {
@@ -49,18 +52,106 @@ ConverterPrivate *buildRegistry()
         const UnitCategory category = define();
         registry->m_categories.insert(category.id(), category);
     }
+    registry->finish();
     return registry;
 }
 
-// The process-wide registry, built once and thread-safely on first use and
-// released at exit by this handle.
+// Holds the process-wide registry, built once and thread-safely on first use,
+// and releases it at exit. Values do not count references to it, so from then
+// on their destructors must leave its units alone.
+struct RegistryHolder {
+    ~RegistryHolder() { registryReleased.store(true, std::memory_order_relaxed); }
+    const QExplicitlySharedDataPointer<ConverterPrivate> registry{buildRegistry()};
+};
+
 const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
 {
-    static const QExplicitlySharedDataPointer<ConverterPrivate> instance(buildRegistry());
-    return instance;
+    static const RegistryHolder holder;
+    return holder.registry;
 }
 
 } // namespace
+
+std::atomic<bool> registryReleased{false};
+
+ConverterPrivate *ConverterPrivate::instance()
+{
+    return registry().data();
+}
+
+UnitPrivate *ConverterPrivate::unit(const QString &name) const
+{
+    const auto found = m_byName.constFind(name);
+    return found == m_byName.cend() ? nullptr : found->unit;
+}
+
+UnitPrivate *ConverterPrivate::unit(UnitId id) const
+{
+    return m_byId.value(id, nullptr);
+}
+
+namespace
+{
+
+// The category of the value's unit, when that unit is valid.
+const UnitCategoryPrivate *sourceCategory(const Value &value)
+{
+    const ValuePrivate *v = ValuePrivate::get(value);
+    return v && v->m_unit && v->m_unit->isValid() ? v->m_unit->m_category : nullptr;
+}
+
+} // namespace
+
+Value ConverterPrivate::convert(const Value &value, const Unit &toUnit)
+{
+    if (!toUnit.isValid())
+        return Value();
+    const UnitCategoryPrivate *category = sourceCategory(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+Value ConverterPrivate::convert(const Value &value, const QString &toUnit)
+{
+    const UnitCategoryPrivate *category = sourceCategory(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
+{
+    const UnitCategoryPrivate *category = sourceCategory(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+void ConverterPrivate::finish()
+{
+    qsizetype names = 0;
+    qsizetype ids = 0;
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        names += category.d->m_unitsByName.size();
+        ids += category.d->m_unitsById.size();
+    }
+    // At most that many: growing step by step would rehash several times.
+    m_byName.reserve(names);
+    m_byId.reserve(ids);
+
+    // Ascending identifier, as the searches go: the first entry stays.
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        UnitCategoryPrivate *const c = category.d.data();
+        for (const Unit &unit : std::as_const(c->m_units))
+            unit.d->m_ownedByRegistry = true;
+        for (auto it = c->m_unitsByName.cbegin(); it != c->m_unitsByName.cend(); ++it) {
+            NameEntry &entry = m_byName[it.key()];
+            if (!entry.category)
+                entry.category = c;
+            if (!entry.unit && it.value().isValid())
+                entry.unit = it.value().d.data();
+        }
+        for (auto it = c->m_unitsById.cbegin(); it != c->m_unitsById.cend(); ++it) {
+            if (it.value().isValid() && !m_byId.contains(it.key()))
+                m_byId.insert(it.key(), it.value().d.data());
+        }
+    }
+}
 
 Converter::Converter()
     : d(registry())
@@ -80,37 +171,23 @@ Converter &Converter::operator=(Converter &&other) noexcept
 
 Value Converter::convert(const Value &value, const QString &toUnit) const
 {
-    const Unit unit = value.unit();
-    if (!unit.isValid())
-        return Value();
-    return unit.category().convert(value, toUnit);
+    return ConverterPrivate::convert(value, toUnit);
 }
 
 Value Converter::convert(const Value &value, UnitId toUnit) const
 {
-    const Unit unit = value.unit();
-    if (!unit.isValid())
-        return Value();
-    return unit.category().convert(value, toUnit);
+    return ConverterPrivate::convert(value, toUnit);
 }
 
 Value Converter::convert(const Value &value, const Unit &toUnit) const
 {
-    if (!toUnit.isValid())
-        return Value();
-    const Unit unit = value.unit();
-    if (!unit.isValid())
-        return Value();
-    return unit.category().convert(value, toUnit);
+    return ConverterPrivate::convert(value, toUnit);
 }
 
 UnitCategory Converter::categoryForUnit(const QString &unit) const
 {
-    for (const UnitCategory &category : d->m_categories) {
-        if (category.hasUnit(unit))
-            return category;
-    }
-    return UnitCategory();
+    const auto found = d->m_byName.constFind(unit);
+    return found == d->m_byName.cend() ? UnitCategory() : UnitCategory(found->category);
 }
 
 QList<UnitCategory> Converter::categories() const
@@ -120,22 +197,12 @@ QList<UnitCategory> Converter::categories() const
 
 Unit Converter::unit(const QString &unit) const
 {
-    for (const UnitCategory &category : d->m_categories) {
-        const Unit found = category.unit(unit);
-        if (found.isValid())
-            return found;
-    }
-    return Unit();
+    return Unit(d->unit(unit));
 }
 
 Unit Converter::unit(UnitId unitId) const
 {
-    for (const UnitCategory &category : d->m_categories) {
-        const Unit found = category.unit(unitId);
-        if (found.isValid())
-            return found;
-    }
-    return Unit();
+    return Unit(d->unit(unitId));
 }
 
 UnitCategory Converter::category(const QString &category) const

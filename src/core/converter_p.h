@@ -1,18 +1,57 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QSharedData>
+#include <QString>
+
+#include <atomic>
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unitcategory.h>
+#include <Velmora/value.h>
 
 namespace Velmora
 {
 
+// Set once the registry has been released at exit.
+extern std::atomic<bool> registryReleased;
+
+class UnitPrivate;
+class UnitCategoryPrivate;
+
 class ConverterPrivate : public QSharedData
 {
 public:
+    // What a search over the categories in ascending identifier finds for a
+    // name: the first category that knows it, and the first valid unit under
+    // it (possibly in a later category).
+    struct NameEntry {
+        UnitCategoryPrivate *category = nullptr;
+        UnitPrivate *unit = nullptr;
+    };
+
+    /// The process-wide registry, built on first use.
+    static ConverterPrivate *instance();
+
+    /// The first valid unit of that name or identifier; null when none.
+    UnitPrivate *unit(const QString &name) const;
+    UnitPrivate *unit(UnitId id) const;
+
+    // Converter::convert, for callers without a handle.
+    static Value convert(const Value &value, const Unit &toUnit);
+    static Value convert(const Value &value, const QString &toUnit);
+    static Value convert(const Value &value, UnitId toUnit);
+
+    /// Marks every unit as the registry's and fills the indexes from
+    /// m_categories; called once, when the registry is built.
+    void finish();
+
     QMap<CategoryId, UnitCategory> m_categories;
+    // Not owning: the categories own their units, and the indexes are never
+    // changed after the registry is built.
+    QHash<QString, NameEntry> m_byName;
+    QHash<UnitId, UnitPrivate *> m_byId;
 };
 
 } // namespace Velmora

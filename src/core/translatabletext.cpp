@@ -1,7 +1,12 @@
 #include "translatabletext_p.h"
 
+#include <QVarLengthArray>
+#include <QtAlgorithms>
+
 #include <libintl.h>
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace Velmora
@@ -24,12 +29,63 @@ void bindDomainOnce(const char *domain)
     });
 }
 
-QByteArray withContext(const QByteArray &context, const QByteArray &text)
+// Domains and contexts repeat across thousands of messages; each distinct one
+// is copied once and then shared. The slots are filled without a lock and kept
+// for the life of the process.
+constexpr unsigned sharedSlotCount = 256;
+constexpr unsigned sharedProbeCount = 16;
+std::atomic<QByteArray *> sharedSlots[sharedSlotCount];
+
+// The shared copy of @p text; null when the table has no room for it.
+const QByteArray *sharedEntry(const char *text)
 {
-    QByteArray key;
-    key.reserve(context.size() + 1 + text.size());
-    key.append(context).append('\004').append(text);
-    return key;
+    const qsizetype length = qstrlen(text);
+    const QByteArrayView view(text, length);
+    unsigned hash = 2166136261u;
+    for (qsizetype i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    for (unsigned probe = 0; probe < sharedProbeCount; ++probe) {
+        std::atomic<QByteArray *> &slot = sharedSlots[(hash + probe) % sharedSlotCount];
+        QByteArray *entry = slot.load(std::memory_order_acquire);
+        if (!entry) {
+            auto *created = new QByteArray(text, length);
+            if (slot.compare_exchange_strong(entry, created, std::memory_order_acq_rel))
+                return created;
+            delete created; // another thread filled the slot: entry is its text
+        }
+        if (*entry == view)
+            return entry;
+    }
+    return nullptr;
+}
+
+// Callers pass the same few string constants over and over: the text last
+// seen at an address is found again by that address, its bytes compared to
+// make sure (the address may hold other text by now, or racing threads may
+// have paired it with another's entry).
+struct RecentText {
+    std::atomic<const char *> address;
+    std::atomic<const QByteArray *> entry;
+};
+constexpr unsigned recentSlotCount = 64;
+RecentText recentTexts[recentSlotCount];
+
+QByteArray sharedCopy(const char *text)
+{
+    if (!text)
+        return QByteArray();
+    RecentText &recent = recentTexts[(reinterpret_cast<quintptr>(text) >> 3) % recentSlotCount];
+    if (recent.address.load(std::memory_order_acquire) == text) {
+        const QByteArray *entry = recent.entry.load(std::memory_order_acquire);
+        if (entry && qstrcmp(entry->constData(), text) == 0)
+            return *entry;
+    }
+    const QByteArray *entry = sharedEntry(text);
+    if (!entry)
+        return QByteArray(text);
+    recent.entry.store(entry, std::memory_order_release);
+    recent.address.store(text, std::memory_order_release);
+    return *entry;
 }
 
 } // namespace
@@ -37,7 +93,7 @@ QByteArray withContext(const QByteArray &context, const QByteArray &text)
 TranslatableText makeText(const char *domain, const char *text)
 {
     TranslatableText t;
-    t.m_domain = domain;
+    t.m_domain = sharedCopy(domain);
     t.m_text = text;
     return t;
 }
@@ -45,7 +101,7 @@ TranslatableText makeText(const char *domain, const char *text)
 TranslatableText makeContextText(const char *domain, const char *context, const char *text)
 {
     TranslatableText t = makeText(domain, text);
-    t.m_context = context;
+    t.m_context = sharedCopy(context);
     return t;
 }
 
@@ -58,6 +114,29 @@ TranslatableText makePluralText(const char *domain, const char *context, const c
     return t;
 }
 
+QString TranslatableText::formatArgument(int value, int fieldWidth, int base, QChar fill)
+{
+    if (fieldWidth == 0 && base == 10)
+        return QString::number(value);
+    return QStringLiteral("%1").arg(value, fieldWidth, base, fill);
+}
+
+QString TranslatableText::formatArgument(double value, int fieldWidth, char format, int precision, QChar fill)
+{
+    // Without a width, arg() formats a double exactly as number() does, minus
+    // the pattern it has to parse and the copy it makes.
+    if (fieldWidth == 0 && fill == QLatin1Char(' '))
+        return QString::number(value, format, precision);
+    return QStringLiteral("%1").arg(value, fieldWidth, format, precision, fill);
+}
+
+QString TranslatableText::formatArgument(const QString &value, int fieldWidth, QChar fill)
+{
+    if (fieldWidth == 0)
+        return value;
+    return QStringLiteral("%1").arg(value, fieldWidth, fill);
+}
+
 TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int base, QChar fill) const
 {
     TranslatableText t = *this;
@@ -65,7 +144,7 @@ TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int b
         t.m_hasCount = true;
         t.m_count = value;
     }
-    t.m_arguments.append(QStringLiteral("%1").arg(value, fieldWidth, base, fill));
+    t.m_arguments.append(formatArgument(value, fieldWidth, base, fill));
     return t;
 }
 
@@ -73,91 +152,158 @@ TranslatableText TranslatableText::withArgument(double value, int fieldWidth, ch
                                                 int precision, QChar fill) const
 {
     TranslatableText t = *this;
-    t.m_arguments.append(QStringLiteral("%1").arg(value, fieldWidth, format, precision, fill));
+    t.m_arguments.append(formatArgument(value, fieldWidth, format, precision, fill));
     return t;
 }
 
 TranslatableText TranslatableText::withArgument(const QString &value, int fieldWidth, QChar fill) const
 {
     TranslatableText t = *this;
-    t.m_arguments.append(QStringLiteral("%1").arg(value, fieldWidth, fill));
+    t.m_arguments.append(formatArgument(value, fieldWidth, fill));
     return t;
 }
 
-QString TranslatableText::translated() const
+namespace
 {
-    if (m_text.isEmpty())
-        return QString();
-    bindDomainOnce(m_domain.constData());
 
-    const QByteArray singular = m_context.isEmpty() ? m_text : withContext(m_context, m_text);
-    if (m_isPlural) {
-        const QByteArray plural = m_plural;
-        const unsigned long n = m_count < 0 ? static_cast<unsigned long>(-m_count)
-                                            : static_cast<unsigned long>(m_count);
-        const char *result = dngettext(m_domain.constData(), singular.constData(), plural.constData(), n);
-        if (result == singular.constData())
-            return QString::fromUtf8(m_text);
-        if (result == plural.constData())
-            return QString::fromUtf8(m_plural);
-        return QString::fromUtf8(result);
+inline char16_t codeUnit(QChar c)
+{
+    return c.unicode();
+}
+
+inline char16_t codeUnit(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+inline QChar *appendRun(QChar *out, const QChar *run, qsizetype length)
+{
+    std::memcpy(static_cast<void *>(out), run, length * sizeof(QChar));
+    return out + length;
+}
+
+// A '%' never occurs inside a multi-byte UTF-8 sequence, so runs between
+// placeholders are whole characters. Most are ASCII, which needs no decoding;
+// a run never decodes to more UTF-16 code units than it has bytes.
+inline QChar *appendRun(QChar *out, const char *run, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(run[i]) >= 0x80) {
+            const QString decoded = QString::fromUtf8(run, length);
+            return appendRun(out, decoded.constData(), decoded.size());
+        }
     }
-    const char *result = dgettext(m_domain.constData(), singular.constData());
-    if (result == singular.constData())
-        return QString::fromUtf8(m_text);
-    return QString::fromUtf8(result);
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QLatin1Char(run[i]);
+    return out + length;
 }
 
-QString TranslatableText::toString() const
+// The placeholder rule of fillPlaceholders() over UTF-16 or UTF-8 text.
+template<typename Char>
+QString fill(const Char *text, qsizetype length, const QString *arguments, qsizetype argumentCount)
 {
-    const QString text = translated();
-    return m_arguments.isEmpty() ? text : fillPlaceholders(text, m_arguments);
-}
-
-QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments)
-{
-    // Which placeholder numbers occur, so the i-th lowest takes argument i.
-    bool present[100] = {};
-    const qsizetype length = pattern.size();
-    const QChar *text = pattern.constData();
     auto placeholderAt = [&](qsizetype i, qsizetype *end) -> int {
-        if (text[i] != QLatin1Char('%') || i + 1 >= length || text[i + 1].unicode() < '0'
-            || text[i + 1].unicode() > '9')
+        if (codeUnit(text[i]) != '%' || i + 1 >= length || codeUnit(text[i + 1]) < '0'
+            || codeUnit(text[i + 1]) > '9')
             return 0;
-        int number = text[i + 1].unicode() - '0';
+        int number = codeUnit(text[i + 1]) - '0';
         qsizetype j = i + 2;
-        if (j < length && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
-            number = number * 10 + (text[j].unicode() - '0');
+        if (j < length && codeUnit(text[j]) >= '0' && codeUnit(text[j]) <= '9') {
+            number = number * 10 + (codeUnit(text[j]) - '0');
             ++j;
         }
         *end = j;
         return number;
     };
+    // Which placeholder numbers occur, so the i-th lowest takes argument i:
+    // the argument of a number is the count of lower numbers present.
+    quint64 present[2] = {0, 0};
     for (qsizetype i = 0; i < length; ++i) {
         qsizetype end;
         if (const int n = placeholderAt(i, &end))
-            present[n] = true;
+            present[n / 64] |= quint64(1) << (n % 64);
     }
-    int argumentFor[100] = {};
-    int next = 0;
-    for (int n = 1; n < 100; ++n) {
-        if (present[n])
-            argumentFor[n] = next < arguments.size() ? ++next : 0;
-    }
+    auto argumentFor = [&](int n) -> qsizetype {
+        const quint64 below = n < 64 ? present[0] & ((quint64(1) << n) - 1)
+                                     : present[1] & ((quint64(1) << (n - 64)) - 1);
+        const qsizetype rank = qPopulationCount(below) + (n < 64 ? 0 : qPopulationCount(present[0]));
+        return rank < argumentCount ? rank + 1 : 0;
+    };
 
-    QString result;
-    result.reserve(length + 16);
+    qsizetype size = length;
+    for (qsizetype i = 0; i < argumentCount; ++i)
+        size += arguments[i].size();
+    QString result(size, Qt::Uninitialized);
+    QChar *const begin = result.data();
+    QChar *out = begin;
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < length; ++i) {
         qsizetype end;
         const int n = placeholderAt(i, &end);
-        if (n && argumentFor[n]) {
-            result.append(arguments.at(argumentFor[n] - 1));
+        if (!n)
+            continue;
+        if (const qsizetype argument = argumentFor(n)) {
+            out = appendRun(out, text + runStart, i - runStart);
+            const QString &value = arguments[argument - 1];
+            out = appendRun(out, value.constData(), value.size());
+            runStart = end;
             i = end - 1;
-        } else {
-            result.append(text[i]);
         }
     }
+    out = appendRun(out, text + runStart, length - runStart);
+    result.truncate(out - begin);
     return result;
+}
+
+QString render(const char *text, const QString *arguments, qsizetype argumentCount)
+{
+    const qsizetype length = qstrlen(text);
+    return argumentCount ? fill(text, length, arguments, argumentCount) : QString::fromUtf8(text, length);
+}
+
+} // namespace
+
+QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count) const
+{
+    if (m_text.isEmpty())
+        return QString();
+    bindDomainOnce(m_domain.constData());
+
+    // The catalogue key of a message with a context is "context\004text";
+    // built on the stack, since amount formats are looked up at every rendering.
+    QVarLengthArray<char, 256> key;
+    const char *singular = m_text.constData();
+    if (!m_context.isEmpty()) {
+        key.resize(m_context.size() + 1 + m_text.size() + 1);
+        char *k = key.data();
+        memcpy(k, m_context.constData(), m_context.size());
+        k[m_context.size()] = '\004';
+        memcpy(k + m_context.size() + 1, m_text.constData(), m_text.size() + 1);
+        singular = k;
+    }
+    const char *result;
+    if (m_isPlural) {
+        const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
+        result = dngettext(m_domain.constData(), singular, m_plural.constData(), n);
+        if (result == m_plural.constData())
+            return render(m_plural.constData(), arguments, argumentCount);
+    } else {
+        result = dgettext(m_domain.constData(), singular);
+    }
+    // An untranslated message comes back as the key itself.
+    if (result == singular)
+        result = m_text.constData();
+    return render(result, arguments, argumentCount);
+}
+
+QString TranslatableText::toString() const
+{
+    return toString(m_arguments.constData(), m_arguments.size(), m_count);
+}
+
+QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments)
+{
+    return fill(pattern.constData(), pattern.size(), arguments.constData(), arguments.size());
 }
 
 } // namespace Velmora

@@ -32,6 +32,15 @@ public:
     /// The translation in the user's language, or the source text, with the
     /// arguments filled in.
     QString toString() const;
+    /// What withArgument() with each argument, then toString(), would give,
+    /// without copying the message: @p arguments are formatted already and
+    /// @p count is the first integer argument (0 when there is none).
+    QString toString(const QString *arguments, qsizetype argumentCount, qlonglong count) const;
+
+    // The text that withArgument() fills in for each kind of argument.
+    static QString formatArgument(int value, int fieldWidth, int base, QChar fill);
+    static QString formatArgument(double value, int fieldWidth, char format, int precision, QChar fill);
+    static QString formatArgument(const QString &value, int fieldWidth, QChar fill);
 
     bool isEmpty() const { return m_text.isEmpty(); }
 
@@ -40,8 +49,6 @@ private:
     friend TranslatableText makeContextText(const char *domain, const char *context, const char *text);
     friend TranslatableText makePluralText(const char *domain, const char *context,
                                            const char *singular, const char *plural);
-
-    QString translated() const;
 
     QByteArray m_domain;
     QByteArray m_context;

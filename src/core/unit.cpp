@@ -53,7 +53,7 @@ bool Unit::isNull() const
 
 bool Unit::isValid() const
 {
-    return d && !d->m_symbol.isEmpty();
+    return d && d->isValid();
 }
 
 UnitId Unit::id() const
@@ -118,26 +118,40 @@ static bool isWholeInt32(double value)
         && value <= double(std::numeric_limits<qint32>::max()) && std::trunc(value) == value;
 }
 
+QString UnitPrivate::toString(double value, int fieldWidth, char format, int precision,
+                              const QChar &fillChar) const
+{
+    // Formats are filled in place: copying one per rendering costs more than the rest.
+    if (precision <= 0 && isWholeInt32(value)) {
+        const int whole = static_cast<int>(value);
+        const QString argument = TranslatableText::formatArgument(whole, 0, 10, QLatin1Char(' '));
+        return m_integerFormat.toString(&argument, 1, whole);
+    }
+    const QString argument = TranslatableText::formatArgument(value, boundedFieldWidth(fieldWidth), format,
+                                                              boundedPrecision(precision), fillChar);
+    return m_realFormat.toString(&argument, 1, 0);
+}
+
+QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision,
+                                    const QChar &fillChar) const
+{
+    const QString arguments[] = {
+        TranslatableText::formatArgument(value, boundedFieldWidth(fieldWidth), format, boundedPrecision(precision),
+                                         fillChar),
+        TranslatableText::formatArgument(m_symbol, 0, QLatin1Char(' ')),
+    };
+    return m_symbolFormat.toString(arguments, 2, 0);
+}
+
 QString Unit::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
-    if (!d)
-        return QString();
-    if (precision <= 0 && isWholeInt32(value))
-        return d->m_integerFormat.withArgument(static_cast<int>(value), 0, 10, QLatin1Char(' ')).toString();
-    return d->m_realFormat
-        .withArgument(value, boundedFieldWidth(fieldWidth), format, boundedPrecision(precision), fillChar)
-        .toString();
+    return d ? d->toString(value, fieldWidth, format, precision, fillChar) : QString();
 }
 
 QString Unit::toSymbolString(double value, int fieldWidth, char format, int precision,
                              const QChar &fillChar) const
 {
-    if (!d)
-        return QString();
-    return d->m_symbolFormat
-        .withArgument(value, boundedFieldWidth(fieldWidth), format, boundedPrecision(precision), fillChar)
-        .withArgument(d->m_symbol, 0, QLatin1Char(' '))
-        .toString();
+    return d ? d->toSymbolString(value, fieldWidth, format, precision, fillChar) : QString();
 }
 
 bool Unit::operator==(const Unit &other) const

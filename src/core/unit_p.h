@@ -30,6 +30,10 @@ public:
     void setMultiplier(double multiplier) { m_multiplier = multiplier; }
 
     bool operator==(const UnitPrivate &other) const { return m_id == other.m_id && m_symbol == other.m_symbol; }
+    bool isValid() const { return !m_symbol.isEmpty(); }
+
+    QString toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const;
+    QString toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const;
 
     CategoryId m_categoryId = InvalidCategory;
     UnitId m_id = InvalidUnit;
@@ -42,6 +46,8 @@ public:
     TranslatableText m_integerFormat;
     // Not owning: the category owns its units.
     UnitCategoryPrivate *m_category = nullptr;
+    // Set for every unit of the registry once it is built.
+    bool m_ownedByRegistry = false;
 };
 
 } // namespace Velmora

@@ -3,6 +3,7 @@
 
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "value_p.h"
 
 namespace Velmora
 {
@@ -16,10 +17,53 @@ UnitCategoryPrivate::UnitCategoryPrivate(CategoryId id, const QString &name, con
 
 UnitCategoryPrivate::~UnitCategoryPrivate() = default;
 
+namespace
+{
+
+bool hasValidUnit(const Value &value)
+{
+    const ValuePrivate *v = ValuePrivate::get(value);
+    return v && v->m_unit && v->m_unit->isValid();
+}
+
+} // namespace
+
 Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit) const
 {
-    const double inBase = value.unit().toDefault(value.number());
-    return Value(toUnit.fromDefault(inBase), toUnit);
+    const ValuePrivate *v = ValuePrivate::get(value);
+    const double inBase = v && v->m_unit ? v->m_unit->toDefault(v->m_number) : 0.0;
+    return Value(toUnit.d ? toUnit.d->fromDefault(inBase) : 0.0, toUnit);
+}
+
+bool UnitCategoryPrivate::hasEqualUnit(const Unit &unit) const
+{
+    // A unit added here is in m_units; only others need the scan.
+    return (unit.d && unit.d->m_category == this) || m_units.contains(unit);
+}
+
+Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit) const
+{
+    if (!hasValidUnit(value) || !hasEqualUnit(toUnit))
+        return Value();
+    return convert(value, toUnit);
+}
+
+Value UnitCategoryPrivate::convertTo(const Value &value, const QString &toUnit) const
+{
+    if (toUnit.isEmpty())
+        return hasValidUnit(value) ? convertTo(value, m_defaultUnit) : Value();
+    const auto found = m_unitsByName.constFind(toUnit);
+    if (found == m_unitsByName.cend() || !hasValidUnit(value))
+        return Value();
+    return convertTo(value, found.value());
+}
+
+Value UnitCategoryPrivate::convertTo(const Value &value, UnitId toUnit) const
+{
+    const auto found = m_unitsById.constFind(toUnit);
+    if (found == m_unitsById.cend() || !hasValidUnit(value))
+        return Value();
+    return convertTo(value, found.value());
 }
 
 UpdateJob *UnitCategoryPrivate::syncConversionTable(std::chrono::seconds)
@@ -130,33 +174,17 @@ Unit UnitCategory::defaultUnit() const
 
 Value UnitCategory::convert(const Value &value, const Unit &toUnit) const
 {
-    if (!d || !value.unit().isValid())
-        return Value();
-    if (!d->m_units.contains(toUnit))
-        return Value();
-    return d->convert(value, toUnit);
+    return d ? d->convertTo(value, toUnit) : Value();
 }
 
 Value UnitCategory::convert(const Value &value, const QString &toUnit) const
 {
-    if (!d)
-        return Value();
-    const auto found = toUnit.isEmpty() ? d->m_unitsByName.cend() : d->m_unitsByName.constFind(toUnit);
-    if (!toUnit.isEmpty() && found == d->m_unitsByName.cend())
-        return Value();
-    if (!value.unit().isValid())
-        return Value();
-    return convert(value, toUnit.isEmpty() ? d->m_defaultUnit : found.value());
+    return d ? d->convertTo(value, toUnit) : Value();
 }
 
 Value UnitCategory::convert(const Value &value, UnitId toUnit) const
 {
-    if (!d)
-        return Value();
-    const auto found = d->m_unitsById.constFind(toUnit);
-    if (found == d->m_unitsById.cend() || !value.unit().isValid())
-        return Value();
-    return convert(value, found.value());
+    return d ? d->convertTo(value, toUnit) : Value();
 }
 
 bool UnitCategory::hasOnlineConversionTable() const

@@ -26,6 +26,13 @@ public:
     virtual bool hasOnlineConversionTable() const { return false; }
     virtual UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod);
 
+    // The three forms of UnitCategory::convert on a non-null category.
+    Value convertTo(const Value &value, const Unit &toUnit) const;
+    Value convertTo(const Value &value, const QString &toUnit) const;
+    Value convertTo(const Value &value, UnitId toUnit) const;
+    /// True when a unit equal to @p unit is one of m_units.
+    bool hasEqualUnit(const Unit &unit) const;
+
     void addUnit(const Unit &unit);
     void addCommonUnit(const Unit &unit);
     void addDefaultUnit(const Unit &unit);

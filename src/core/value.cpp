@@ -1,6 +1,8 @@
 #include <Velmora/converter.h>
 #include <Velmora/value.h>
 
+#include "converter_p.h"
+#include "unit_p.h"
 #include "value_p.h"
 
 #include <cmath>
@@ -8,25 +10,114 @@
 namespace Velmora
 {
 
-ValuePrivate::~ValuePrivate() = default;
+namespace
+{
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int maxFreeBlocks = 0; // let the sanitizer see every block
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int maxFreeBlocks = 0;
+#else
+constexpr int maxFreeBlocks = 32;
+#endif
+#else
+constexpr int maxFreeBlocks = 32;
+#endif
+
+// Freed value blocks of one thread, linked through their first word. Plain
+// data, so that values released by later thread-exit destructors still find
+// it (closed by then) and go to the general allocator.
+struct FreeBlocks {
+    void *head;
+    int count;
+    bool cleanupRegistered;
+    bool closed;
+};
+// Initial-exec: the general model calls into the dynamic linker at every
+// access, which costs as much as the allocation saved. The few bytes fit the
+// static TLS that the C library keeps spare for libraries loaded later.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local FreeBlocks freeBlocks{nullptr, 0, false, false};
+
+struct FreeBlocksCleanup {
+    ~FreeBlocksCleanup()
+    {
+        FreeBlocks &blocks = freeBlocks;
+        blocks.closed = true;
+        while (void *block = blocks.head) {
+            blocks.head = *static_cast<void **>(block);
+            ::operator delete(block);
+        }
+        blocks.count = 0;
+    }
+};
+
+void registerCleanup()
+{
+    static thread_local FreeBlocksCleanup cleanup;
+    (void)cleanup;
+}
+
+} // namespace
+
+void *ValuePrivate::operator new(std::size_t size)
+{
+    FreeBlocks &blocks = freeBlocks;
+    if (void *block = blocks.head; block && size == sizeof(ValuePrivate)) {
+        blocks.head = *static_cast<void **>(block);
+        --blocks.count;
+        return block;
+    }
+    return ::operator new(size);
+}
+
+void ValuePrivate::operator delete(void *block, std::size_t size)
+{
+    FreeBlocks &blocks = freeBlocks;
+    if (size == sizeof(ValuePrivate) && blocks.count < maxFreeBlocks && !blocks.closed) {
+        if (!blocks.cleanupRegistered) {
+            blocks.cleanupRegistered = true;
+            registerCleanup();
+        }
+        *static_cast<void **>(block) = blocks.head;
+        blocks.head = block;
+        ++blocks.count;
+        return;
+    }
+    ::operator delete(block);
+}
+
+ValuePrivate::~ValuePrivate()
+{
+    // A value in static storage may outlive the registry and its units.
+    if (m_unit && !registryReleased.load(std::memory_order_relaxed) && !m_unit->m_ownedByRegistry
+        && !m_unit->ref.deref())
+        delete m_unit;
+}
 
 Value::Value() = default;
 
+// Every non-null value reaches the registry, so each constructor makes sure
+// that it exists.
 Value::Value(double number, const Unit &unit)
-    : d(new ValuePrivate(number, unit, Converter()))
 {
+    // A unit of the registry proves that it exists.
+    if (!unit.d || !unit.d->m_ownedByRegistry)
+        ConverterPrivate::instance();
+    d = new ValuePrivate(number, unit.d.data());
 }
 
 Value::Value(double number, const QString &unitName)
+    : d(new ValuePrivate(number, ConverterPrivate::instance()->unit(unitName)))
 {
-    const Converter converter;
-    d = new ValuePrivate(number, converter.unit(unitName), converter);
 }
 
 Value::Value(double number, UnitId unitId)
+    : d(new ValuePrivate(number, ConverterPrivate::instance()->unit(unitId)))
 {
-    const Converter converter;
-    d = new ValuePrivate(number, converter.unit(unitId), converter);
 }
 
 Value::Value(const QVariant &number, const QString &unitName)
@@ -52,7 +143,7 @@ bool Value::isNull() const
 
 bool Value::isValid() const
 {
-    return d && d->m_unit.isValid() && !std::isnan(d->m_number);
+    return d && d->m_unit && d->m_unit->isValid() && !std::isnan(d->m_number);
 }
 
 double Value::number() const
@@ -62,21 +153,21 @@ double Value::number() const
 
 Unit Value::unit() const
 {
-    return d ? d->m_unit : Unit();
+    return d ? d->unit() : Unit();
 }
 
 QString Value::toString(int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
     if (!isValid())
         return QString();
-    return d->m_unit.toString(d->m_number, fieldWidth, format, precision, fillChar);
+    return d->m_unit->toString(d->m_number, fieldWidth, format, precision, fillChar);
 }
 
 QString Value::toSymbolString(int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
     if (!isValid())
         return QString();
-    return d->m_unit.toSymbolString(d->m_number, fieldWidth, format, precision, fillChar);
+    return d->m_unit->toSymbolString(d->m_number, fieldWidth, format, precision, fillChar);
 }
 
 namespace
@@ -122,24 +213,26 @@ Value &Value::round(unsigned int decimals)
 
 Value Value::convertTo(const Unit &unit) const
 {
-    return d ? d->m_converter.convert(*this, unit) : Value();
+    return d ? ConverterPrivate::convert(*this, unit) : Value();
 }
 
 Value Value::convertTo(UnitId unitId) const
 {
-    return d ? d->m_converter.convert(*this, unitId) : Value();
+    return d ? ConverterPrivate::convert(*this, unitId) : Value();
 }
 
 Value Value::convertTo(const QString &unitName) const
 {
-    return d ? d->m_converter.convert(*this, unitName) : Value();
+    return d ? ConverterPrivate::convert(*this, unitName) : Value();
 }
 
 bool Value::operator==(const Value &other) const
 {
     if (!d || !other.d)
         return !d && !other.d;
-    return d->m_number == other.d->m_number && d->m_unit == other.d->m_unit;
+    const UnitPrivate *a = d->m_unit;
+    const UnitPrivate *b = other.d->m_unit;
+    return d->m_number == other.d->m_number && (a && b ? *a == *b : a == b);
 }
 
 bool Value::operator!=(const Value &other) const

@@ -1,0 +1,258 @@
+// Velmora and UDUNITS-2 doing the same work in the same run. Every benchmark
+// is named "<operation>/<library>" so that bench/run can pair them up.
+#include <Velmora/converter.h>
+#include <Velmora/value.h>
+
+#include <benchmark/benchmark.h>
+#include <udunits2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Velmora;
+
+namespace
+{
+
+ut_system *udunitsSystem()
+{
+    static ut_system *const system = [] {
+        ut_set_error_message_handler(ut_ignore);
+        ut_system *s = ut_read_xml(nullptr);
+        if (!s) {
+            std::fprintf(stderr, "UDUNITS-2 could not read its database\n");
+            std::exit(1);
+        }
+        return s;
+    }();
+    return system;
+}
+
+// The conversion every library runs: the issue's "100 km/h in mph". Until the
+// registry knows speeds, kilometers to miles stands in. UDUNITS-2 spells the
+// mile per hour "mile/hour": its "mph" is a milliphot.
+struct ConversionNames {
+    QString velmoraFrom;
+    QString velmoraTo;
+    std::string udunitsFrom;
+    std::string udunitsTo;
+};
+
+const ConversionNames &conversionNames()
+{
+    static const ConversionNames names = [] {
+        const Converter converter;
+        if (converter.unit(QStringLiteral("km/h")).isValid() && converter.unit(QStringLiteral("mph")).isValid())
+            return ConversionNames{QStringLiteral("km/h"), QStringLiteral("mph"), "km/h", "mile/hour"};
+        return ConversionNames{QStringLiteral("km"), QStringLiteral("mi"), "km", "mile"};
+    }();
+    return names;
+}
+
+ut_unit *parseOrDie(const std::string &name)
+{
+    ut_unit *unit = ut_parse(udunitsSystem(), name.c_str(), UT_UTF8);
+    if (!unit) {
+        std::fprintf(stderr, "UDUNITS-2 does not know %s\n", name.c_str());
+        std::exit(1);
+    }
+    return unit;
+}
+
+// A prepared UDUNITS-2 converter for the resolved-unit and thread benchmarks.
+struct PreparedUdunits {
+    ut_unit *from;
+    ut_unit *to;
+    cv_converter *converter;
+};
+
+const PreparedUdunits &preparedUdunits()
+{
+    static const PreparedUdunits prepared = [] {
+        const ConversionNames &names = conversionNames();
+        PreparedUdunits p{parseOrDie(names.udunitsFrom), parseOrDie(names.udunitsTo), nullptr};
+        p.converter = ut_get_converter(p.from, p.to);
+        if (!p.converter) {
+            std::fprintf(stderr, "UDUNITS-2 cannot convert %s to %s\n", names.udunitsFrom.c_str(),
+                         names.udunitsTo.c_str());
+            std::exit(1);
+        }
+        return p;
+    }();
+    return prepared;
+}
+
+// Varies the input a little so that no call can be folded into a constant.
+inline double nextInput(double &x)
+{
+    x += 1.0;
+    if (x > 1000.0)
+        x = 100.0;
+    return x;
+}
+
+// Start-up and heap are measured by separate processes (velmora_startup,
+// udunits_startup); everything here runs on a registry that already exists.
+
+void lookupVelmora(benchmark::State &state, const QString &name)
+{
+    const Converter converter;
+    const Unit found = converter.unit(name);
+    state.SetLabel(found.isValid() ? std::to_string(found.categoryId()) : std::string("miss"));
+    for (auto _ : state) {
+        Unit unit = converter.unit(name);
+        benchmark::DoNotOptimize(unit);
+    }
+}
+
+void lookupUdunits(benchmark::State &state, const std::string &name)
+{
+    ut_system *system = udunitsSystem();
+    for (auto _ : state) {
+        ut_unit *unit = ut_parse(system, name.c_str(), UT_UTF8);
+        benchmark::DoNotOptimize(unit);
+        ut_free(unit);
+    }
+}
+
+void convertByNameVelmora(benchmark::State &state)
+{
+    const ConversionNames &names = conversionNames();
+    double x = 100.0;
+    for (auto _ : state) {
+        const Value result = Value(nextInput(x), names.velmoraFrom).convertTo(names.velmoraTo);
+        benchmark::DoNotOptimize(result.number());
+    }
+}
+
+void convertByNameUdunits(benchmark::State &state)
+{
+    const ConversionNames &names = conversionNames();
+    ut_system *system = udunitsSystem();
+    double x = 100.0;
+    for (auto _ : state) {
+        ut_unit *from = ut_parse(system, names.udunitsFrom.c_str(), UT_UTF8);
+        ut_unit *to = ut_parse(system, names.udunitsTo.c_str(), UT_UTF8);
+        cv_converter *converter = ut_get_converter(from, to);
+        benchmark::DoNotOptimize(cv_convert_double(converter, nextInput(x)));
+        cv_free(converter);
+        ut_free(to);
+        ut_free(from);
+    }
+}
+
+void convertResolvedVelmora(benchmark::State &state)
+{
+    const Converter converter;
+    const Unit from = converter.unit(conversionNames().velmoraFrom);
+    const Unit to = converter.unit(conversionNames().velmoraTo);
+    double x = 100.0;
+    for (auto _ : state) {
+        const Value result = converter.convert(Value(nextInput(x), from), to);
+        benchmark::DoNotOptimize(result.number());
+    }
+}
+
+void convertResolvedUdunits(benchmark::State &state)
+{
+    const cv_converter *converter = preparedUdunits().converter;
+    double x = 100.0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cv_convert_double(converter, nextInput(x)));
+}
+
+// The floor: a factor into the base unit and one out of it.
+void convertResolvedBare(benchmark::State &state)
+{
+    const Converter converter;
+    double toBase = converter.unit(conversionNames().velmoraFrom).toDefault(1.0);
+    double fromBase = converter.unit(conversionNames().velmoraTo).toDefault(1.0);
+    double x = 100.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(toBase);
+        benchmark::DoNotOptimize(fromBase);
+        benchmark::DoNotOptimize(nextInput(x) * toBase / fromBase);
+    }
+}
+
+void renderVelmora(benchmark::State &state)
+{
+    const Value value = Value(100.0, conversionNames().velmoraFrom).convertTo(conversionNames().velmoraTo);
+    state.SetLabel(value.toString().toStdString());
+    for (auto _ : state) {
+        QString text = value.toString();
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void renderUdunits(benchmark::State &state)
+{
+    const ut_unit *unit = preparedUdunits().to;
+    char buffer[128];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ut_format(unit, buffer, sizeof buffer, UT_UTF8));
+        benchmark::ClobberMemory();
+    }
+}
+
+void threadsVelmora(benchmark::State &state)
+{
+    const Converter converter;
+    const Unit from = converter.unit(conversionNames().velmoraFrom);
+    const Unit to = converter.unit(conversionNames().velmoraTo);
+    double x = 100.0 + state.thread_index();
+    for (auto _ : state) {
+        const Value result = Value(nextInput(x), from).convertTo(to);
+        benchmark::DoNotOptimize(result.number());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void threadsUdunits(benchmark::State &state)
+{
+    const cv_converter *converter = preparedUdunits().converter;
+    double x = 100.0 + state.thread_index();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cv_convert_double(converter, nextInput(x)));
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Name, then the category the issue picks it from.
+const char *const lookupNames[] = {"km", "°C", "mph", "b", "nosuchunit"};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Both libraries are ready before any timing starts.
+    udunitsSystem();
+    preparedUdunits();
+    const Converter warm;
+
+    for (const char *name : lookupNames) {
+        const std::string label = std::string("lookup ") + name;
+        const QString qname = QString::fromUtf8(name);
+        benchmark::RegisterBenchmark((label + "/velmora").c_str(), lookupVelmora, qname);
+        benchmark::RegisterBenchmark((label + "/udunits").c_str(), lookupUdunits, std::string(name));
+    }
+    benchmark::RegisterBenchmark("convert by name/velmora", convertByNameVelmora);
+    benchmark::RegisterBenchmark("convert by name/udunits", convertByNameUdunits);
+    benchmark::RegisterBenchmark("convert resolved/velmora", convertResolvedVelmora);
+    benchmark::RegisterBenchmark("convert resolved/udunits", convertResolvedUdunits);
+    benchmark::RegisterBenchmark("convert resolved/bare", convertResolvedBare);
+    benchmark::RegisterBenchmark("render/velmora", renderVelmora);
+    benchmark::RegisterBenchmark("render/udunits", renderUdunits);
+    for (int threads : {1, 2, 4, 8}) {
+        benchmark::RegisterBenchmark("threads/velmora", threadsVelmora)->Threads(threads)->UseRealTime();
+        benchmark::RegisterBenchmark("threads/udunits", threadsUdunits)->Threads(threads)->UseRealTime();
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
