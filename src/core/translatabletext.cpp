@@ -5,7 +5,6 @@
 
 #include <libintl.h>
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -29,63 +28,11 @@ void bindDomainOnce(const char *domain)
     });
 }
 
-// Domains and contexts repeat across thousands of messages; each distinct one
-// is copied once and then shared. The slots are filled without a lock and kept
-// for the life of the process.
-constexpr unsigned sharedSlotCount = 256;
-constexpr unsigned sharedProbeCount = 16;
-std::atomic<QByteArray *> sharedSlots[sharedSlotCount];
-
-// The shared copy of @p text; null when the table has no room for it.
-const QByteArray *sharedEntry(const char *text)
+// The texts come from static tables that live as long as the library: they
+// are referred to, never copied.
+QByteArray staticText(const char *text)
 {
-    const qsizetype length = qstrlen(text);
-    const QByteArrayView view(text, length);
-    unsigned hash = 2166136261u;
-    for (qsizetype i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    for (unsigned probe = 0; probe < sharedProbeCount; ++probe) {
-        std::atomic<QByteArray *> &slot = sharedSlots[(hash + probe) % sharedSlotCount];
-        QByteArray *entry = slot.load(std::memory_order_acquire);
-        if (!entry) {
-            auto *created = new QByteArray(text, length);
-            if (slot.compare_exchange_strong(entry, created, std::memory_order_acq_rel))
-                return created;
-            delete created; // another thread filled the slot: entry is its text
-        }
-        if (*entry == view)
-            return entry;
-    }
-    return nullptr;
-}
-
-// Callers pass the same few string constants over and over: the text last
-// seen at an address is found again by that address, its bytes compared to
-// make sure (the address may hold other text by now, or racing threads may
-// have paired it with another's entry).
-struct RecentText {
-    std::atomic<const char *> address;
-    std::atomic<const QByteArray *> entry;
-};
-constexpr unsigned recentSlotCount = 64;
-RecentText recentTexts[recentSlotCount];
-
-QByteArray sharedCopy(const char *text)
-{
-    if (!text)
-        return QByteArray();
-    RecentText &recent = recentTexts[(reinterpret_cast<quintptr>(text) >> 3) % recentSlotCount];
-    if (recent.address.load(std::memory_order_acquire) == text) {
-        const QByteArray *entry = recent.entry.load(std::memory_order_acquire);
-        if (entry && qstrcmp(entry->constData(), text) == 0)
-            return *entry;
-    }
-    const QByteArray *entry = sharedEntry(text);
-    if (!entry)
-        return QByteArray(text);
-    recent.entry.store(entry, std::memory_order_release);
-    recent.address.store(text, std::memory_order_release);
-    return *entry;
+    return text ? QByteArray::fromRawData(text, qstrlen(text)) : QByteArray();
 }
 
 } // namespace
@@ -93,15 +40,15 @@ QByteArray sharedCopy(const char *text)
 TranslatableText makeText(const char *domain, const char *text)
 {
     TranslatableText t;
-    t.m_domain = sharedCopy(domain);
-    t.m_text = text;
+    t.m_domain = staticText(domain);
+    t.m_text = staticText(text);
     return t;
 }
 
 TranslatableText makeContextText(const char *domain, const char *context, const char *text)
 {
     TranslatableText t = makeText(domain, text);
-    t.m_context = sharedCopy(context);
+    t.m_context = staticText(context);
     return t;
 }
 
@@ -109,7 +56,7 @@ TranslatableText makePluralText(const char *domain, const char *context, const c
                                 const char *plural)
 {
     TranslatableText t = makeContextText(domain, context, singular);
-    t.m_plural = plural;
+    t.m_plural = staticText(plural);
     t.m_isPlural = true;
     return t;
 }

@@ -60,6 +60,8 @@ private:
     QList<QString> m_arguments;
 };
 
+// The texts are referred to, not copied: they must live as long as the
+// message, as the literals of the static tables do.
 TranslatableText makeText(const char *domain, const char *text);
 TranslatableText makeContextText(const char *domain, const char *context, const char *text);
 TranslatableText makePluralText(const char *domain, const char *context, const char *singular,
