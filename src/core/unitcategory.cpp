@@ -80,8 +80,17 @@ void UnitCategoryPrivate::addUnit(const Unit &unit)
         qsizetype end = synonyms.indexOf(QLatin1Char(';'), start);
         if (end < 0)
             end = synonyms.size();
-        if (end > start)
-            m_unitsByName.insert(synonyms.mid(start, end - start), unit);
+        if (end > start) {
+            // Most units list their symbol or description among their names:
+            // those keys share the unit's text instead of a copy of their own.
+            const QStringView name = QStringView(synonyms).sliced(start, end - start);
+            if (name == unit.d->m_symbol)
+                m_unitsByName.insert(unit.d->m_symbol, unit);
+            else if (name == unit.d->m_description)
+                m_unitsByName.insert(unit.d->m_description, unit);
+            else
+                m_unitsByName.insert(synonyms.mid(start, end - start), unit);
+        }
         start = end + 1;
     }
     m_unitsById.insert(unit.id(), unit);
