@@ -123,13 +123,19 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
     for (const CurrencyRow &row : currencyUnits) {
         const QString code = QLatin1String(row.code);
         const QString description = makeContextText(translationDomain, currencyNameContext, row.name).toString();
-        QString synonyms = makeContextText(translationDomain, row.synonymsContext, row.synonyms).toString();
-        synonyms += QLatin1Char(';') + code;
+        const QString translated = makeContextText(translationDomain, row.synonymsContext, row.synonyms).toString();
+        const QString sign = row.sign ? QString::fromUtf8(row.sign) : QString();
+        const QString territory =
+            row.territory != QLocale::AnyTerritory ? QLocale::territoryToString(row.territory) : QString();
+        // Assembled in one buffer: the name is the description, rendered once.
+        QString synonyms;
+        synonyms.reserve(translated.size() + code.size() + sign.size() + territory.size() + description.size() + 4);
+        synonyms.append(translated).append(QLatin1Char(';')).append(code);
         if (row.sign)
-            synonyms += QLatin1Char(';') + QString::fromUtf8(row.sign);
+            synonyms.append(QLatin1Char(';')).append(sign);
         if (row.territory != QLocale::AnyTerritory)
-            synonyms += QLatin1Char(';') + QLocale::territoryToString(row.territory);
-        synonyms += QLatin1Char(';') + makeContextText(translationDomain, currencyNameContext, row.name).toString();
+            synonyms.append(QLatin1Char(';')).append(territory);
+        synonyms.append(QLatin1Char(';')).append(description);
 
         auto *unit = new UnitPrivate(CurrencyCategory, row.id, row.factor, code, description, synonyms, symbolFormat,
                                      makeContextText(translationDomain, realFormatContext, row.realFormat),
