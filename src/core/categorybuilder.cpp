@@ -5,8 +5,7 @@ namespace Velmora
 
 QString renderText(const char *context, const char *text)
 {
-    return (context ? makeContextText(translationDomain, context, text) : makeText(translationDomain, text))
-        .toString();
+    return renderMessage(translationDomain, context, text);
 }
 
 void addUnitWithRole(UnitCategoryPrivate *category, const Unit &unit, UnitRole role)
@@ -43,9 +42,9 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
             category.id,
             row.id,
             row.factor,
-            makeContextText(translationDomain, contexts.symbol, row.symbol).toString(),
-            makeContextText(translationDomain, contexts.description, row.description).toString(),
-            makeContextText(translationDomain, contexts.synonyms, row.synonyms).toString(),
+            renderMessage(translationDomain, contexts.symbol, row.symbol),
+            renderMessage(translationDomain, contexts.description, row.description),
+            renderMessage(translationDomain, contexts.synonyms, row.synonyms),
             symbolFormat,
             makeContextText(translationDomain, contexts.realFormat, row.realFormat),
             makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural),

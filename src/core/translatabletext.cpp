@@ -210,37 +210,58 @@ QString render(const char *text, const QString *arguments, qsizetype argumentCou
 
 } // namespace
 
-QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count) const
+namespace
 {
-    if (m_text.isEmpty())
+
+// toString() of a message given by its parts; the lengths are those of the
+// texts, which are null-terminated.
+QString translate(const char *domain, const char *context, qsizetype contextLength, const char *text,
+                  qsizetype textLength, const char *plural, bool isPlural, const QString *arguments,
+                  qsizetype argumentCount, qlonglong count)
+{
+    if (textLength == 0)
         return QString();
-    bindDomainOnce(m_domain.constData());
+    bindDomainOnce(domain);
 
     // The catalogue key of a message with a context is "context\004text";
     // built on the stack, since amount formats are looked up at every rendering.
     QVarLengthArray<char, 256> key;
-    const char *singular = m_text.constData();
-    if (!m_context.isEmpty()) {
-        key.resize(m_context.size() + 1 + m_text.size() + 1);
+    const char *singular = text;
+    if (contextLength != 0) {
+        key.resize(contextLength + 1 + textLength + 1);
         char *k = key.data();
-        memcpy(k, m_context.constData(), m_context.size());
-        k[m_context.size()] = '\004';
-        memcpy(k + m_context.size() + 1, m_text.constData(), m_text.size() + 1);
+        memcpy(k, context, contextLength);
+        k[contextLength] = '\004';
+        memcpy(k + contextLength + 1, text, textLength + 1);
         singular = k;
     }
     const char *result;
-    if (m_isPlural) {
+    if (isPlural) {
         const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
-        result = dngettext(m_domain.constData(), singular, m_plural.constData(), n);
-        if (result == m_plural.constData())
-            return render(m_plural.constData(), arguments, argumentCount);
+        result = dngettext(domain, singular, plural, n);
+        if (result == plural)
+            return render(plural, arguments, argumentCount);
     } else {
-        result = dgettext(m_domain.constData(), singular);
+        result = dgettext(domain, singular);
     }
     // An untranslated message comes back as the key itself.
     if (result == singular)
-        result = m_text.constData();
+        result = text;
     return render(result, arguments, argumentCount);
+}
+
+} // namespace
+
+QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count) const
+{
+    return translate(m_domain.constData(), m_context.constData(), m_context.size(), m_text.constData(),
+                     m_text.size(), m_plural.constData(), m_isPlural, arguments, argumentCount, count);
+}
+
+QString renderMessage(const char *domain, const char *context, const char *text)
+{
+    return translate(domain, context, context ? qstrlen(context) : 0, text, text ? qstrlen(text) : 0, nullptr,
+                     false, nullptr, 0, 0);
 }
 
 QString TranslatableText::toString() const

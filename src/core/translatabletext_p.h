@@ -67,6 +67,10 @@ TranslatableText makeContextText(const char *domain, const char *context, const 
 TranslatableText makePluralText(const char *domain, const char *context, const char *singular,
                                 const char *plural);
 
+/// What makeContextText(domain, context, text).toString() gives (makeText()
+/// for a null context), without building the message.
+QString renderMessage(const char *domain, const char *context, const char *text);
+
 /// Fills the placeholders %1 to %99 of @p pattern with @p arguments in one
 /// pass: the lowest placeholder number takes the first argument, and text
 /// substituted is never scanned again.

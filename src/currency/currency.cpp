@@ -122,8 +122,8 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
 
     for (const CurrencyRow &row : currencyUnits) {
         const QString code = QLatin1String(row.code);
-        const QString description = makeContextText(translationDomain, currencyNameContext, row.name).toString();
-        const QString translated = makeContextText(translationDomain, row.synonymsContext, row.synonyms).toString();
+        const QString description = renderMessage(translationDomain, currencyNameContext, row.name);
+        const QString translated = renderMessage(translationDomain, row.synonymsContext, row.synonyms);
         const QString sign = row.sign ? QString::fromUtf8(row.sign) : QString();
         const QString territory =
             row.territory != QLocale::AnyTerritory ? QLocale::territoryToString(row.territory) : QString();
