@@ -1,26 +1,13 @@
 #include "categorybuilder_p.h"
 
+#include <vector>
+
 namespace Velmora
 {
 
 QString renderText(const char *context, const char *text)
 {
     return renderMessage(translationDomain, context, text);
-}
-
-void addUnitWithRole(UnitCategoryPrivate *category, const Unit &unit, UnitRole role)
-{
-    switch (role) {
-    case PlainUnit:
-        category->addUnit(unit);
-        break;
-    case CommonUnit:
-        category->addCommonUnit(unit);
-        break;
-    case DefaultUnit:
-        category->addDefaultUnit(unit);
-        break;
-    }
 }
 
 UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *rows, std::size_t rowCount,
@@ -35,6 +22,8 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
     const UnitContexts commonContexts{category.symbolContext, descriptionContext, synonymsContext,
                                       realFormatContext, integerFormatContext};
 
+    std::vector<UnitWithRole> units;
+    units.reserve(rowCount);
     for (std::size_t i = 0; i < rowCount; ++i) {
         const UnitRow &row = rows[i];
         const UnitContexts contexts = row.contexts ? *row.contexts : commonContexts;
@@ -50,8 +39,9 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
             makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural),
         };
         const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
-        addUnitWithRole(dd, Unit(createUnitOfRow(arguments)), row.role);
+        units.push_back({Unit(createUnitOfRow(arguments)), row.role});
     }
+    dd->addUnits(units.data(), units.size());
     return result;
 }
 

@@ -33,8 +33,6 @@ inline constexpr char synonymsContext[] = "unit synonyms for matching user input
 inline constexpr char realFormatContext[] = "amount in units (real)";
 inline constexpr char integerFormatContext[] = "amount in units (integer)";
 
-enum UnitRole { PlainUnit, CommonUnit, DefaultUnit };
-
 // The nine values every unit is built from.
 struct UnitArguments {
     CategoryId categoryId;
@@ -119,8 +117,5 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow (&
 
 /// Renders a category text, with or without a context.
 QString renderText(const char *context, const char *text);
-
-/// Adds a unit according to its role.
-void addUnitWithRole(UnitCategoryPrivate *category, const Unit &unit, UnitRole role);
 
 } // namespace Velmora

@@ -5,6 +5,10 @@
 #include "unitcategory_p.h"
 #include "value_p.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace Velmora
 {
 
@@ -95,6 +99,100 @@ void UnitCategoryPrivate::addUnit(const Unit &unit)
     }
     m_unitsById.insert(unit.id(), unit);
     m_units.append(unit);
+}
+
+namespace
+{
+
+struct NameOfUnit {
+    // The first four code units, most significant first: orders most pairs
+    // of names as QString's operator< does, with one integer comparison.
+    quint64 prefix;
+    QStringView name;
+    std::size_t unit;
+};
+
+quint64 prefixOf(QStringView name)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < name.size() ? name.utf16()[i] : 0u);
+    return prefix;
+}
+
+// QString's order (code units, then length), then the order of addition.
+bool lessName(const NameOfUnit &a, const NameOfUnit &b)
+{
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    const char16_t *x = a.name.utf16();
+    const char16_t *y = b.name.utf16();
+    const qsizetype n = std::min(a.name.size(), b.name.size());
+    for (qsizetype i = 4; i < n; ++i) {
+        if (x[i] != y[i])
+            return x[i] < y[i];
+    }
+    if (a.name.size() != b.name.size())
+        return a.name.size() < b.name.size();
+    return a.unit < b.unit;
+}
+
+} // namespace
+
+void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
+{
+    std::vector<NameOfUnit> names;
+    names.reserve(count * 4);
+    m_units.reserve(m_units.size() + qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Unit &unit = units[i].unit;
+        unit.d->m_category = this;
+        const QStringView synonyms = unit.d->m_synonyms;
+        qsizetype start = 0;
+        while (start <= synonyms.size()) {
+            qsizetype end = synonyms.indexOf(QLatin1Char(';'), start);
+            if (end < 0)
+                end = synonyms.size();
+            if (end > start) {
+                const QStringView name = synonyms.sliced(start, end - start);
+                names.push_back({prefixOf(name), name, i});
+            }
+            start = end + 1;
+        }
+        m_unitsById.insert(unit.id(), unit);
+        m_units.append(unit);
+        if (units[i].role != PlainUnit)
+            m_mostCommonUnits.append(unit);
+        if (units[i].role == DefaultUnit)
+            m_defaultUnit = unit;
+    }
+
+    // Sorted, the names go in at the end of the tree without a search; of
+    // equal names the unit added last wins, as with addUnit() in turn.
+    std::sort(names.begin(), names.end(), lessName);
+    std::map<QString, Unit> byName;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool sameAsNext = i + 1 < names.size() && names[i].prefix == names[i + 1].prefix
+            && names[i].name == names[i + 1].name;
+        if (sameAsNext)
+            continue;
+        const Unit &unit = units[names[i].unit].unit;
+        const UnitPrivate *d = unit.d.data();
+        const QStringView name = names[i].name;
+        // Most units list their symbol or description among their names:
+        // those keys share the unit's text instead of a copy of their own.
+        const QString key = name == d->m_symbol      ? d->m_symbol
+            : name == d->m_description               ? d->m_description
+            : name.size() == d->m_synonyms.size()    ? d->m_synonyms
+                                                      : name.toString();
+        byName.emplace_hint(byName.end(), key, unit);
+    }
+    if (m_unitsByName.isEmpty()) {
+        m_unitsByName = QMap<QString, Unit>(std::move(byName));
+    } else {
+        for (const auto &entry : byName)
+            m_unitsByName.insert(entry.first, entry.second);
+    }
 }
 
 void UnitCategoryPrivate::addCommonUnit(const Unit &unit)

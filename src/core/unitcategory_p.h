@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unit.h>
@@ -15,6 +16,13 @@ namespace Velmora
 {
 
 class UpdateJob;
+
+enum UnitRole { PlainUnit, CommonUnit, DefaultUnit };
+
+struct UnitWithRole {
+    Unit unit;
+    UnitRole role;
+};
 
 class UnitCategoryPrivate : public QSharedData
 {
@@ -36,6 +44,8 @@ public:
     void addUnit(const Unit &unit);
     void addCommonUnit(const Unit &unit);
     void addDefaultUnit(const Unit &unit);
+    /// What adding each unit in turn according to its role gives.
+    void addUnits(const UnitWithRole *units, std::size_t count);
 
     bool operator==(const UnitCategoryPrivate &other) const { return m_id == other.m_id; }
 

@@ -5,6 +5,9 @@
 #include "currencycategory_p.h"
 #include "ratetable_p.h"
 
+#include <iterator>
+#include <vector>
+
 namespace Velmora
 {
 
@@ -120,6 +123,8 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
     const TranslatableText symbolFormat =
         makeContextText(translationDomain, VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (currency)", "%1 %2"));
 
+    std::vector<UnitWithRole> units;
+    units.reserve(std::size(currencyUnits));
     for (const CurrencyRow &row : currencyUnits) {
         const QString code = QLatin1String(row.code);
         const QString description = renderMessage(translationDomain, currencyNameContext, row.name);
@@ -140,8 +145,9 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
         auto *unit = new UnitPrivate(CurrencyCategory, row.id, row.factor, code, description, synonyms, symbolFormat,
                                      makeContextText(translationDomain, realFormatContext, row.realFormat),
                                      makePluralText(translationDomain, integerFormatContext, row.singular, row.plural));
-        addUnitWithRole(dd, Unit(unit), row.role);
+        units.push_back({Unit(unit), row.role});
     }
+    dd->addUnits(units.data(), units.size());
     return result;
 }
 
