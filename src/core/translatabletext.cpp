@@ -202,9 +202,8 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
     return result;
 }
 
-QString render(const char *text, const QString *arguments, qsizetype argumentCount)
+QString render(const char *text, qsizetype length, const QString *arguments, qsizetype argumentCount)
 {
-    const qsizetype length = qstrlen(text);
     return argumentCount ? fill(text, length, arguments, argumentCount) : QString::fromUtf8(text, length);
 }
 
@@ -240,14 +239,14 @@ QString translate(const char *domain, const char *context, qsizetype contextLeng
         const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
         result = dngettext(domain, singular, plural, n);
         if (result == plural)
-            return render(plural, arguments, argumentCount);
+            return render(plural, qstrlen(plural), arguments, argumentCount);
     } else {
         result = dgettext(domain, singular);
     }
     // An untranslated message comes back as the key itself.
     if (result == singular)
-        result = text;
-    return render(result, arguments, argumentCount);
+        return render(text, textLength, arguments, argumentCount);
+    return render(result, qstrlen(result), arguments, argumentCount);
 }
 
 } // namespace
