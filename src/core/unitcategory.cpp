@@ -143,6 +143,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
 {
     std::vector<NameOfUnit> names;
     names.reserve(count * 4);
+    std::map<UnitId, Unit> byId;
     m_units.reserve(m_units.size() + qsizetype(count));
     for (std::size_t i = 0; i < count; ++i) {
         const Unit &unit = units[i].unit;
@@ -159,7 +160,9 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             }
             start = end + 1;
         }
-        m_unitsById.insert(unit.id(), unit);
+        // The tables list their units by ascending identifier mostly, so the
+        // end is the right hint; a later equal identifier replaces, as insert() does.
+        byId.insert_or_assign(byId.end(), unit.id(), unit);
         m_units.append(unit);
         if (units[i].role != PlainUnit)
             m_mostCommonUnits.append(unit);
@@ -186,6 +189,12 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             : name.size() == d->m_synonyms.size()    ? d->m_synonyms
                                                       : name.toString();
         byName.emplace_hint(byName.end(), key, unit);
+    }
+    if (m_unitsById.isEmpty()) {
+        m_unitsById = QMap<UnitId, Unit>(std::move(byId));
+    } else {
+        for (const auto &entry : byId)
+            m_unitsById.insert(entry.first, entry.second);
     }
     if (m_unitsByName.isEmpty()) {
         m_unitsByName = QMap<QString, Unit>(std::move(byName));
