@@ -160,8 +160,8 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             }
             start = end + 1;
         }
-        // The tables list their units by ascending identifier mostly, so the
-        // end is the right hint; a later equal identifier replaces, as insert() does.
+        // The end is the right hint wherever a table lists its identifiers in
+        // ascending order; a later equal identifier replaces, as insert() does.
         byId.insert_or_assign(byId.end(), unit.id(), unit);
         m_units.append(unit);
         if (units[i].role != PlainUnit)
