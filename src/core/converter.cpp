@@ -97,7 +97,7 @@ namespace
 const UnitCategoryPrivate *sourceCategory(const Value &value)
 {
     const ValuePrivate *v = ValuePrivate::get(value);
-    return v && v->m_unit && v->m_unit->isValid() ? v->m_unit->m_category : nullptr;
+    return v && v->hasValidUnit() ? v->m_unit->m_category : nullptr;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ namespace
 bool hasValidUnit(const Value &value)
 {
     const ValuePrivate *v = ValuePrivate::get(value);
-    return v && v->m_unit && v->m_unit->isValid();
+    return v && v->hasValidUnit();
 }
 
 } // namespace
@@ -73,32 +73,6 @@ Value UnitCategoryPrivate::convertTo(const Value &value, UnitId toUnit) const
 UpdateJob *UnitCategoryPrivate::syncConversionTable(std::chrono::seconds)
 {
     return nullptr;
-}
-
-void UnitCategoryPrivate::addUnit(const Unit &unit)
-{
-    unit.d->m_category = this;
-    const QString &synonyms = unit.d->m_synonyms;
-    qsizetype start = 0;
-    while (start <= synonyms.size()) {
-        qsizetype end = synonyms.indexOf(QLatin1Char(';'), start);
-        if (end < 0)
-            end = synonyms.size();
-        if (end > start) {
-            // Most units list their symbol or description among their names:
-            // those keys share the unit's text instead of a copy of their own.
-            const QStringView name = QStringView(synonyms).sliced(start, end - start);
-            if (name == unit.d->m_symbol)
-                m_unitsByName.insert(unit.d->m_symbol, unit);
-            else if (name == unit.d->m_description)
-                m_unitsByName.insert(unit.d->m_description, unit);
-            else
-                m_unitsByName.insert(synonyms.mid(start, end - start), unit);
-        }
-        start = end + 1;
-    }
-    m_unitsById.insert(unit.id(), unit);
-    m_units.append(unit);
 }
 
 namespace
@@ -171,7 +145,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     }
 
     // Sorted, the names go in at the end of the tree without a search; of
-    // equal names the unit added last wins, as with addUnit() in turn.
+    // equal names the unit added last wins, also across calls.
     std::sort(names.begin(), names.end(), lessName);
     std::map<QString, Unit> byName;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -202,18 +176,6 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
         for (const auto &entry : byName)
             m_unitsByName.insert(entry.first, entry.second);
     }
-}
-
-void UnitCategoryPrivate::addCommonUnit(const Unit &unit)
-{
-    addUnit(unit);
-    m_mostCommonUnits.append(unit);
-}
-
-void UnitCategoryPrivate::addDefaultUnit(const Unit &unit)
-{
-    addCommonUnit(unit);
-    m_defaultUnit = unit;
 }
 
 UnitCategory::UnitCategory() = default;

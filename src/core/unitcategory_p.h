@@ -41,10 +41,10 @@ public:
     /// True when a unit equal to @p unit is one of m_units.
     bool hasEqualUnit(const Unit &unit) const;
 
-    void addUnit(const Unit &unit);
-    void addCommonUnit(const Unit &unit);
-    void addDefaultUnit(const Unit &unit);
-    /// What adding each unit in turn according to its role gives.
+    /// Adds units in order: each links to this category and enters its
+    /// names (a later unit takes a shared name) and identifier; common and
+    /// default units also join the common list, a default unit becomes the
+    /// default.
     void addUnits(const UnitWithRole *units, std::size_t count);
 
     bool operator==(const UnitCategoryPrivate &other) const { return m_id == other.m_id; }

@@ -143,7 +143,7 @@ bool Value::isNull() const
 
 bool Value::isValid() const
 {
-    return d && d->m_unit && d->m_unit->isValid() && !std::isnan(d->m_number);
+    return d && d->hasValidUnit() && !std::isnan(d->m_number);
 }
 
 double Value::number() const

@@ -39,6 +39,7 @@ public:
     static void operator delete(void *block, std::size_t size);
 
     Unit unit() const { return Unit(m_unit); }
+    bool hasValidUnit() const { return m_unit && m_unit->isValid(); }
 
     double m_number = 0.0;
     // The registry's units live as long as the registry, so a value counts a
