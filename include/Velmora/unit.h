@@ -64,13 +64,10 @@ public:
     bool operator==(const Unit &other) const;
     bool operator!=(const Unit &other) const;
 
-    /// Replaces the factor to the base unit. Internal: the currency rate
-    /// reader uses it; it does nothing on a null unit.
-    void setMultiplier(double multiplier);
-
 private:
     friend class UnitCategory;
     friend class UnitCategoryPrivate;
+    friend class UnitPrivate;
     friend class Value;
     friend class Converter;
     friend class ConverterPrivate;

@@ -16,8 +16,8 @@ class BinaryPowerOfTwoUnitPrivate : public UnitPrivate
 public:
     using UnitPrivate::UnitPrivate;
     ~BinaryPowerOfTwoUnitPrivate() override = default;
-    double toDefault(double value) const override { return value * std::exp2(m_multiplier); }
-    double fromDefault(double value) const override { return value / std::exp2(m_multiplier); }
+    double toDefault(double value) const override { return value * std::exp2(multiplier()); }
+    double fromDefault(double value) const override { return value / std::exp2(multiplier()); }
 };
 
 const CategoryDescription binaryDataCategory{

@@ -24,12 +24,12 @@ public:
 
     double toDefault(double value) const override
     {
-        return m_reciprocal ? m_multiplier / value : UnitPrivate::toDefault(value);
+        return m_reciprocal ? multiplier() / value : UnitPrivate::toDefault(value);
     }
 
     double fromDefault(double value) const override
     {
-        return m_reciprocal ? m_multiplier / value : UnitPrivate::fromDefault(value);
+        return m_reciprocal ? multiplier() / value : UnitPrivate::fromDefault(value);
     }
 
     bool m_reciprocal;

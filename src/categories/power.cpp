@@ -22,12 +22,12 @@ public:
     {
         const double bels = value / 10;
         const double ratio = std::pow(10.0, bels);
-        return ratio * m_multiplier;
+        return ratio * multiplier();
     }
 
     double fromDefault(double value) const override
     {
-        const double ratio = value / m_multiplier;
+        const double ratio = value / multiplier();
         const double nepers = std::log(ratio);
         return (nepers * 10) / 2.302585092994046;
     }

@@ -166,10 +166,4 @@ bool Unit::operator!=(const Unit &other) const
     return !(*this == other);
 }
 
-void Unit::setMultiplier(double multiplier)
-{
-    if (d)
-        d->setMultiplier(multiplier);
-}
-
 } // namespace Velmora

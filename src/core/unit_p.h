@@ -6,6 +6,8 @@
 #include <Velmora/identifiers.h>
 #include <Velmora/unit.h>
 
+#include <atomic>
+
 #include "translatabletext_p.h"
 
 namespace Velmora
@@ -23,11 +25,15 @@ public:
                 const TranslatableText &integerFormat);
     virtual ~UnitPrivate();
 
-    virtual double toDefault(double value) const { return value * m_multiplier; }
-    virtual double fromDefault(double value) const { return value / m_multiplier; }
+    virtual double toDefault(double value) const { return value * multiplier(); }
+    virtual double fromDefault(double value) const { return value / multiplier(); }
 
-    double multiplier() const { return m_multiplier; }
-    void setMultiplier(double multiplier) { m_multiplier = multiplier; }
+    // Relaxed: a factor is one word that the rate reader may replace while
+    // other threads convert; each conversion sees the old or the new value.
+    double multiplier() const { return m_multiplier.load(std::memory_order_relaxed); }
+    void setMultiplier(double multiplier) { m_multiplier.store(multiplier, std::memory_order_relaxed); }
+
+    static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
 
     bool operator==(const UnitPrivate &other) const { return m_id == other.m_id && m_symbol == other.m_symbol; }
     bool isValid() const { return !m_symbol.isEmpty(); }
@@ -37,7 +43,7 @@ public:
 
     CategoryId m_categoryId = InvalidCategory;
     UnitId m_id = InvalidUnit;
-    double m_multiplier = 1.0;
+    std::atomic<double> m_multiplier{1.0};
     QString m_symbol;
     QString m_description;
     QString m_synonyms;

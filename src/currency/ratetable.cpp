@@ -12,6 +12,7 @@
 
 #include "currencylog_p.h"
 #include "ratetable_p.h"
+#include "unit_p.h"
 #include "unitcategory_p.h"
 
 namespace Velmora
@@ -78,7 +79,7 @@ RateReading readRateDocument(const UnitCategoryPrivate &category, QIODevice &dev
             continue;
         ++reading.knownRates;
         if (use == RateUse::Apply) {
-            unit.setMultiplier(1.0 / rate);
+            UnitPrivate::get(unit)->setMultiplier(1.0 / rate);
             VELMORA_LOG(debug) << "currency updated:" << unit.description() << rate;
         }
     }
