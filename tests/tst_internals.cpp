@@ -15,6 +15,10 @@ class TestInternals : public QObject
 private Q_SLOTS:
     void placeholders_data();
     void placeholders();
+    void localizedPlaceholders_data();
+    void localizedPlaceholders();
+    void localizedAsArg_data();
+    void localizedAsArg();
     void untranslatedText();
     void builder();
 };
@@ -43,6 +47,84 @@ void TestInternals::placeholders()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
     QCOMPARE(fillPlaceholders(pattern, arguments), expected);
+}
+
+void TestInternals::localizedPlaceholders_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("German real") << "de_DE" << "%L1 Kilometer" << "2,5 Kilometer";
+    QTest::newRow("German grouping") << "de_DE" << "%L2 / %1" << "1.234,5 / 2.5";
+    QTest::newRow("French") << "fr_FR" << "%L1 m" << "2,5 m";
+    QTest::newRow("C locale") << "C" << "%L1" << "2.5";
+    QTest::newRow("English grouping") << "en_US" << "%1 %L2" << "2.5 1,234.5";
+    QTest::newRow("plain beside localized") << "de_DE" << "%1|%L1" << "2.5|2,5";
+    QTest::newRow("%L without digit is text") << "de_DE" << "%L %Lx %1" << "%L %Lx 2.5";
+    QTest::newRow("text argument unchanged") << "de_DE" << "%1 %2 %L3" << "2.5 1234.5 km";
+}
+
+void TestInternals::localizedPlaceholders()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const QList<QString> arguments{QStringLiteral("2.5"), QStringLiteral("1234.5"), QStringLiteral("km")};
+    const QList<NumberArgument> numbers{NumberArgument::real(2.5, 0, 'g', -1, QLatin1Char(' ')),
+                                        NumberArgument::real(1234.5, 0, 'g', -1, QLatin1Char(' ')),
+                                        NumberArgument()};
+    const QString filled = fillPlaceholders(pattern, arguments, numbers);
+    QLocale::setDefault(previous);
+    QCOMPARE(filled, expected);
+}
+
+// "%L1" means what QString::arg() makes of it, for every way a number is
+// formatted; the C form of the same argument is untouched.
+void TestInternals::localizedAsArg_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("fieldWidth");
+    QTest::addColumn<char>("format");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QChar>("fill");
+
+    const char *locales[] = {"de_DE", "fr_FR", "es_ES", "pl_PL", "en_GB", "ar_EG", "C"};
+    for (const char *locale : locales) {
+        QTest::addRow("%s 1234567.891 g", locale) << locale << 1234567.891 << 0 << 'g' << -1 << QChar(u' ');
+        QTest::addRow("%s -0.000125 e", locale) << locale << -0.000125 << 0 << 'e' << 3 << QChar(u' ');
+        QTest::addRow("%s 98765.4321 f width", locale) << locale << 98765.4321 << 14 << 'f' << 2 << QChar(u'0');
+        QTest::addRow("%s 1e21 g", locale) << locale << 1e21 << 0 << 'g' << 17 << QChar(u' ');
+        QTest::addRow("%s negative width", locale) << locale << -42.5 << -9 << 'g' << -1 << QChar(u'*');
+    }
+}
+
+void TestInternals::localizedAsArg()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QFETCH(int, fieldWidth);
+    QFETCH(char, format);
+    QFETCH(int, precision);
+    QFETCH(QChar, fill);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const QString plain = TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
+    const int whole = static_cast<int>(value);
+    const QString wholePlain = TranslatableText::formatArgument(whole, fieldWidth, 10, fill);
+    const QString filled = fillPlaceholders(
+        QStringLiteral("<%L1> <%1> <%L2>"), {plain, wholePlain},
+        {NumberArgument::real(value, fieldWidth, format, precision, fill),
+         NumberArgument::integer(whole, fieldWidth, 10, fill)});
+    const QString expected = QStringLiteral("<%L1> <%2> <%L3>")
+                                 .arg(value, fieldWidth, format, precision, fill)
+                                 .arg(plain)
+                                 .arg(whole, fieldWidth, 10, fill);
+    QLocale::setDefault(previous);
+    QCOMPARE(filled, expected);
 }
 
 void TestInternals::untranslatedText()

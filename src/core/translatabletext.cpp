@@ -84,6 +84,42 @@ QString TranslatableText::formatArgument(const QString &value, int fieldWidth, Q
     return QStringLiteral("%1").arg(value, fieldWidth, fill);
 }
 
+NumberArgument NumberArgument::integer(qlonglong value, int fieldWidth, int base, QChar fill)
+{
+    NumberArgument n;
+    n.kind = Integer;
+    n.fieldWidth = fieldWidth;
+    n.precisionOrBase = base;
+    n.fill = fill;
+    n.integerValue = value;
+    return n;
+}
+
+NumberArgument NumberArgument::real(double value, int fieldWidth, char format, int precision, QChar fill)
+{
+    NumberArgument n;
+    n.kind = Real;
+    n.format = format;
+    n.fieldWidth = fieldWidth;
+    n.precisionOrBase = precision;
+    n.fill = fill;
+    n.realValue = value;
+    return n;
+}
+
+QString NumberArgument::localized(const QString &plain) const
+{
+    switch (kind) {
+    case Integer:
+        return QStringLiteral("%L1").arg(integerValue, fieldWidth, precisionOrBase, fill);
+    case Real:
+        return QStringLiteral("%L1").arg(realValue, fieldWidth, format, precisionOrBase, fill);
+    case NotANumber:
+        break;
+    }
+    return plain;
+}
+
 TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int base, QChar fill) const
 {
     TranslatableText t = *this;
@@ -92,6 +128,8 @@ TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int b
         t.m_count = value;
     }
     t.m_arguments.append(formatArgument(value, fieldWidth, base, fill));
+    t.m_numbers.resize(t.m_arguments.size() - 1);
+    t.m_numbers.append(NumberArgument::integer(value, fieldWidth, base, fill));
     return t;
 }
 
@@ -100,6 +138,8 @@ TranslatableText TranslatableText::withArgument(double value, int fieldWidth, ch
 {
     TranslatableText t = *this;
     t.m_arguments.append(formatArgument(value, fieldWidth, format, precision, fill));
+    t.m_numbers.resize(t.m_arguments.size() - 1);
+    t.m_numbers.append(NumberArgument::real(value, fieldWidth, format, precision, fill));
     return t;
 }
 
@@ -146,15 +186,26 @@ inline QChar *appendRun(QChar *out, const char *run, qsizetype length)
 }
 
 // The placeholder rule of fillPlaceholders() over UTF-16 or UTF-8 text.
+// "%L1" shares its number with "%1", as in QString::arg(); it renders the
+// argument's number in the default locale.
 template<typename Char>
-QString fill(const Char *text, qsizetype length, const QString *arguments, qsizetype argumentCount)
+QString fill(const Char *text, qsizetype length, const QString *arguments, qsizetype argumentCount,
+             const NumberArgument *numbers)
 {
-    auto placeholderAt = [&](qsizetype i, qsizetype *end) -> int {
-        if (codeUnit(text[i]) != '%' || i + 1 >= length || codeUnit(text[i + 1]) < '0'
-            || codeUnit(text[i + 1]) > '9')
+    auto isDigit = [&](qsizetype i) { return i < length && codeUnit(text[i]) >= '0' && codeUnit(text[i]) <= '9'; };
+    auto placeholderAt = [&](qsizetype i, qsizetype *end, bool *localized = nullptr) -> int {
+        if (codeUnit(text[i]) != '%' || i + 1 >= length)
             return 0;
-        int number = codeUnit(text[i + 1]) - '0';
-        qsizetype j = i + 2;
+        qsizetype first = i + 1;
+        const bool isLocalized = codeUnit(text[first]) == 'L';
+        if (isLocalized)
+            ++first;
+        if (!isDigit(first))
+            return 0;
+        if (localized)
+            *localized = isLocalized;
+        int number = codeUnit(text[first]) - '0';
+        qsizetype j = first + 1;
         if (j < length && codeUnit(text[j]) >= '0' && codeUnit(text[j]) <= '9') {
             number = number * 10 + (codeUnit(text[j]) - '0');
             ++j;
@@ -165,10 +216,14 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
     // Which placeholder numbers occur, so the i-th lowest takes argument i:
     // the argument of a number is the count of lower numbers present.
     quint64 present[2] = {0, 0};
+    bool anyLocalized = false;
     for (qsizetype i = 0; i < length; ++i) {
         qsizetype end;
-        if (const int n = placeholderAt(i, &end))
+        bool wantsLocale = false;
+        if (const int n = placeholderAt(i, &end, &wantsLocale)) {
             present[n / 64] |= quint64(1) << (n % 64);
+            anyLocalized |= wantsLocale;
+        }
     }
     auto argumentFor = [&](int n) -> qsizetype {
         const quint64 below = n < 64 ? present[0] & ((quint64(1) << n) - 1)
@@ -180,18 +235,33 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
     qsizetype size = length;
     for (qsizetype i = 0; i < argumentCount; ++i)
         size += arguments[i].size();
+    // Localized forms, made only for the arguments a "%L" placeholder takes;
+    // only translations have such placeholders.
+    QVarLengthArray<QString, 2> localized;
+    if (anyLocalized) {
+        localized.resize(argumentCount);
+        for (qsizetype i = 0; i < argumentCount; ++i) {
+            if (numbers) {
+                localized[i] = numbers[i].localized(arguments[i]);
+                size += localized[i].size();
+            } else {
+                localized[i] = arguments[i];
+            }
+        }
+    }
     QString result(size, Qt::Uninitialized);
     QChar *const begin = result.data();
     QChar *out = begin;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < length; ++i) {
         qsizetype end;
-        const int n = placeholderAt(i, &end);
+        bool wantsLocale = false;
+        const int n = placeholderAt(i, &end, &wantsLocale);
         if (!n)
             continue;
         if (const qsizetype argument = argumentFor(n)) {
             out = appendRun(out, text + runStart, i - runStart);
-            const QString &value = arguments[argument - 1];
+            const QString &value = wantsLocale ? localized[argument - 1] : arguments[argument - 1];
             out = appendRun(out, value.constData(), value.size());
             runStart = end;
             i = end - 1;
@@ -202,9 +272,10 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
     return result;
 }
 
-QString render(const char *text, qsizetype length, const QString *arguments, qsizetype argumentCount)
+QString render(const char *text, qsizetype length, const QString *arguments, qsizetype argumentCount,
+               const NumberArgument *numbers)
 {
-    return argumentCount ? fill(text, length, arguments, argumentCount) : QString::fromUtf8(text, length);
+    return argumentCount ? fill(text, length, arguments, argumentCount, numbers) : QString::fromUtf8(text, length);
 }
 
 } // namespace
@@ -216,7 +287,7 @@ namespace
 // texts, which are null-terminated.
 QString translate(const char *domain, const char *context, qsizetype contextLength, const char *text,
                   qsizetype textLength, const char *plural, bool isPlural, const QString *arguments,
-                  qsizetype argumentCount, qlonglong count)
+                  qsizetype argumentCount, qlonglong count, const NumberArgument *numbers)
 {
     if (textLength == 0)
         return QString();
@@ -239,38 +310,45 @@ QString translate(const char *domain, const char *context, qsizetype contextLeng
         const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
         result = dngettext(domain, singular, plural, n);
         if (result == plural)
-            return render(plural, qstrlen(plural), arguments, argumentCount);
+            return render(plural, qstrlen(plural), arguments, argumentCount, numbers);
     } else {
         result = dgettext(domain, singular);
     }
     // An untranslated message comes back as the key itself.
     if (result == singular)
-        return render(text, textLength, arguments, argumentCount);
-    return render(result, qstrlen(result), arguments, argumentCount);
+        return render(text, textLength, arguments, argumentCount, numbers);
+    return render(result, qstrlen(result), arguments, argumentCount, numbers);
 }
 
 } // namespace
 
-QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count) const
+QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count,
+                                   const NumberArgument *numbers) const
 {
     return translate(m_domain.constData(), m_context.constData(), m_context.size(), m_text.constData(),
-                     m_text.size(), m_plural.constData(), m_isPlural, arguments, argumentCount, count);
+                     m_text.size(), m_plural.constData(), m_isPlural, arguments, argumentCount, count, numbers);
 }
 
 QString renderMessage(const char *domain, const char *context, const char *text)
 {
     return translate(domain, context, context ? qstrlen(context) : 0, text, text ? qstrlen(text) : 0, nullptr,
-                     false, nullptr, 0, 0);
+                     false, nullptr, 0, 0, nullptr);
 }
 
 QString TranslatableText::toString() const
 {
-    return toString(m_arguments.constData(), m_arguments.size(), m_count);
+    QList<NumberArgument> numbers = m_numbers;
+    numbers.resize(m_arguments.size());
+    return toString(m_arguments.constData(), m_arguments.size(), m_count, numbers.constData());
 }
 
-QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments)
+QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments,
+                         const QList<NumberArgument> &numbers)
 {
-    return fill(pattern.constData(), pattern.size(), arguments.constData(), arguments.size());
+    QList<NumberArgument> described = numbers;
+    described.resize(arguments.size());
+    return fill(pattern.constData(), pattern.size(), arguments.constData(), arguments.size(),
+                described.constData());
 }
 
 } // namespace Velmora

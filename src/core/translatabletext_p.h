@@ -13,6 +13,30 @@ namespace Velmora
 #define VELMORA_I18NC(context, text) text
 
 /**
+ * How a number argument was formatted, so that a "%L1" placeholder can render
+ * it again in the default QLocale, as QString::arg() does.
+ */
+struct NumberArgument {
+    enum Kind : quint8 { NotANumber, Integer, Real };
+
+    static NumberArgument integer(qlonglong value, int fieldWidth, int base, QChar fill);
+    static NumberArgument real(double value, int fieldWidth, char format, int precision, QChar fill);
+
+    /// The number in the default locale; @p plain (the C form) when this is
+    /// not a number.
+    QString localized(const QString &plain) const;
+
+    Kind kind = NotANumber;
+    char format = 'g';
+    int fieldWidth = 0;
+    // The precision of a real number, the base of an integer.
+    int precisionOrBase = -1;
+    QChar fill = QLatin1Char(' ');
+    double realValue = 0.0;
+    qlonglong integerValue = 0;
+};
+
+/**
  * A message of the translation catalogue, translated and filled in only when
  * rendered. withArgument() leaves the receiver unchanged, so a stored format
  * can be reused for every rendering.
@@ -35,7 +59,10 @@ public:
     /// What withArgument() with each argument, then toString(), would give,
     /// without copying the message: @p arguments are formatted already and
     /// @p count is the first integer argument (0 when there is none).
-    QString toString(const QString *arguments, qsizetype argumentCount, qlonglong count) const;
+    /// @p numbers, when given, says how each argument was formatted, for the
+    /// "%L" placeholders of a translation.
+    QString toString(const QString *arguments, qsizetype argumentCount, qlonglong count,
+                     const NumberArgument *numbers = nullptr) const;
 
     // The text that withArgument() fills in for each kind of argument.
     static QString formatArgument(int value, int fieldWidth, int base, QChar fill);
@@ -58,6 +85,7 @@ private:
     bool m_hasCount = false;
     qlonglong m_count = 0;
     QList<QString> m_arguments;
+    QList<NumberArgument> m_numbers;
 };
 
 // The texts are referred to, not copied: they must live as long as the
@@ -71,9 +99,11 @@ TranslatableText makePluralText(const char *domain, const char *context, const c
 /// for a null context), without building the message.
 QString renderMessage(const char *domain, const char *context, const char *text);
 
-/// Fills the placeholders %1 to %99 of @p pattern with @p arguments in one
-/// pass: the lowest placeholder number takes the first argument, and text
-/// substituted is never scanned again.
-QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments);
+/// Fills the placeholders %1 to %99 and %L1 to %L99 of @p pattern with
+/// @p arguments in one pass: the lowest placeholder number takes the first
+/// argument, and text substituted is never scanned again. A "%L" placeholder
+/// takes the number of @p numbers in the default locale, where given.
+QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments,
+                         const QList<NumberArgument> &numbers = {});
 
 } // namespace Velmora

@@ -125,22 +125,27 @@ QString UnitPrivate::toString(double value, int fieldWidth, char format, int pre
     if (precision <= 0 && isWholeInt32(value)) {
         const int whole = static_cast<int>(value);
         const QString argument = TranslatableText::formatArgument(whole, 0, 10, QLatin1Char(' '));
-        return m_integerFormat.toString(&argument, 1, whole);
+        const NumberArgument number = NumberArgument::integer(whole, 0, 10, QLatin1Char(' '));
+        return m_integerFormat.toString(&argument, 1, whole, &number);
     }
-    const QString argument = TranslatableText::formatArgument(value, boundedFieldWidth(fieldWidth), format,
-                                                              boundedPrecision(precision), fillChar);
-    return m_realFormat.toString(&argument, 1, 0);
+    const int width = boundedFieldWidth(fieldWidth);
+    const int digits = boundedPrecision(precision);
+    const QString argument = TranslatableText::formatArgument(value, width, format, digits, fillChar);
+    const NumberArgument number = NumberArgument::real(value, width, format, digits, fillChar);
+    return m_realFormat.toString(&argument, 1, 0, &number);
 }
 
 QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision,
                                     const QChar &fillChar) const
 {
+    const int width = boundedFieldWidth(fieldWidth);
+    const int digits = boundedPrecision(precision);
     const QString arguments[] = {
-        TranslatableText::formatArgument(value, boundedFieldWidth(fieldWidth), format, boundedPrecision(precision),
-                                         fillChar),
+        TranslatableText::formatArgument(value, width, format, digits, fillChar),
         TranslatableText::formatArgument(m_symbol, 0, QLatin1Char(' ')),
     };
-    return m_symbolFormat.toString(arguments, 2, 0);
+    const NumberArgument numbers[] = {NumberArgument::real(value, width, format, digits, fillChar), {}};
+    return m_symbolFormat.toString(arguments, 2, 0, numbers);
 }
 
 QString Unit::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
