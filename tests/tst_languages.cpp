@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+// The shipped catalogues, as installed, in the language of LANGUAGE (one run
+// per catalogue, under LANG=C.UTF-8): renderings, plural forms, numbers in the
+// reader's locale, translated names, and every English symbol and synonym
+// still finding the unit it finds in English.
+#include <QMap>
+#include <QProcess>
+#include <QTest>
+
+#include <Velmora/converter.h>
+#include <Velmora/unitcategory.h>
+#include <Velmora/value.h>
+
+#include <libintl.h>
+
+#include "unit_p.h"
+
+using namespace Velmora;
+
+namespace
+{
+
+QString language()
+{
+    return QString::fromLocal8Bit(qgetenv("LANGUAGE"));
+}
+
+// Every symbol and synonym of every unit, with the identifier it finds.
+QMap<QString, int> englishNames()
+{
+    QMap<QString, int> names;
+    const Converter converter;
+    for (const UnitCategory &category : converter.categories()) {
+        for (const Unit &unit : category.units()) {
+            QStringList pieces = UnitPrivate::get(unit)->m_synonyms.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            pieces.prepend(unit.symbol());
+            for (const QString &name : std::as_const(pieces))
+                names.insert(name, converter.unit(name).id());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class TestLanguages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void renderings_data();
+    void renderings();
+    void lookups_data();
+    void lookups();
+    void englishNamesStillFind();
+};
+
+void TestLanguages::initTestCase()
+{
+    QVERIFY(!language().isEmpty());
+    // Before the first converter, so that the library keeps this binding.
+    QVERIFY(bindtextdomain("velmora6", VELMORA_TEST_INSTALLED_LOCALE_DIR));
+    // "%L1" follows the default locale, which a program sets from its
+    // settings; the message language alone does not change it.
+    QLocale::setDefault(QLocale(language()));
+}
+
+void TestLanguages::renderings_data()
+{
+    QTest::addColumn<QString>("rendered");
+    QTest::addColumn<QString>("expected");
+    const QString lang = language();
+    const Converter converter;
+    auto row = [&](const char *name, const QString &rendered, const char *expected) {
+        QTest::newRow(name) << rendered << QString::fromUtf8(expected);
+    };
+    if (lang == QLatin1String("en_GB")) {
+        row("category", converter.category(LengthCategory).name(), "Length");
+        row("integer", Value(5, Kilometer).toString(), "5 kilometres");
+        row("singular", Value(1, Liter).toString(), "1 litre");
+        row("real", Value(2.5, Meter).toString(), "2.5 metres");
+        row("grouping", Value(1234.5, Meter).toString(), "1234.5 metres");
+        row("description", converter.unit(Ton).description(), "tonnes");
+        row("imperial gallon", Value(3, GallonImperial).toString(), "3 gallons");
+        row("US gallon", Value(1, GallonUSLiquid).toString(), "1 US gallon");
+        row("symbol", Value(2.5, Kilometer).toSymbolString(), "2.5 km");
+    }
+}
+
+void TestLanguages::renderings()
+{
+    QFETCH(QString, rendered);
+    QFETCH(QString, expected);
+    QCOMPARE(rendered, expected);
+}
+
+void TestLanguages::lookups_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("unit");
+    const QString lang = language();
+    auto row = [](const char *name, UnitId unit) { QTest::newRow(name) << QString::fromUtf8(name) << int(unit); };
+    if (lang == QLatin1String("en_GB")) {
+        row("kilometre", Kilometer);
+        row("metre", Meter);
+        row("litre", Liter);
+        row("millilitres", Milliliter);
+        row("square metres", SquareMeter);
+        row("kilometres per hour", KilometerPerHour);
+        row("gallon", GallonImperial);
+        row("US gallons", GallonUSLiquid);
+        row("kilometers", Kilometer);
+        row("mph", MilePerHour);
+    }
+}
+
+void TestLanguages::lookups()
+{
+    QFETCH(QString, name);
+    QFETCH(int, unit);
+    QCOMPARE(int(Converter().unit(name).id()), unit);
+}
+
+void TestLanguages::englishNamesStillFind()
+{
+    // What each name finds in English, from a process of its own: the
+    // registry renders its texts once, in the language in force then.
+    QProcess english;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), QString());
+    english.setProcessEnvironment(environment);
+    english.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--english-names")});
+    QVERIFY(english.waitForFinished(60000));
+    QCOMPARE(english.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(english.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 1000);
+
+    // British English takes "gallon" and "pint" for the imperial measures.
+    QMap<QString, int> expectedChanges;
+    if (language() == QLatin1String("en_GB")) {
+        for (const char *name : {"gallon", "gallons"})
+            expectedChanges.insert(QString::fromUtf8(name), GallonImperial);
+        for (const char *name : {"pint", "pints"})
+            expectedChanges.insert(QString::fromUtf8(name), PintImperial);
+    }
+
+    const Converter converter;
+    QStringList lost;
+    for (const QString &line : lines) {
+        const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
+        QVERIFY(tab > 0);
+        const QString name = line.left(tab);
+        const int expected = expectedChanges.value(name, line.mid(tab + 1).toInt());
+        const int found = converter.unit(name).id();
+        if (found != expected)
+            lost << QStringLiteral("\"%1\" finds %2 instead of %3").arg(name).arg(found).arg(expected);
+    }
+    if (!lost.isEmpty())
+        QFAIL(qPrintable(lost.join(QLatin1Char('\n'))));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && qstrcmp(argv[1], "--english-names") == 0) {
+        const QMap<QString, int> names = englishNames();
+        QByteArray out;
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            out += it.key().toUtf8() + '\t' + QByteArray::number(it.value()) + '\n';
+        fwrite(out.constData(), 1, out.size(), stdout);
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestLanguages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_languages.moc"
