@@ -6,6 +6,7 @@
 #include <libintl.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace Velmora
@@ -82,29 +83,6 @@ QString TranslatableText::formatArgument(const QString &value, int fieldWidth, Q
     if (fieldWidth == 0)
         return value;
     return QStringLiteral("%1").arg(value, fieldWidth, fill);
-}
-
-NumberArgument NumberArgument::integer(qlonglong value, int fieldWidth, int base, QChar fill)
-{
-    NumberArgument n;
-    n.kind = Integer;
-    n.fieldWidth = fieldWidth;
-    n.precisionOrBase = base;
-    n.fill = fill;
-    n.integerValue = value;
-    return n;
-}
-
-NumberArgument NumberArgument::real(double value, int fieldWidth, char format, int precision, QChar fill)
-{
-    NumberArgument n;
-    n.kind = Real;
-    n.format = format;
-    n.fieldWidth = fieldWidth;
-    n.precisionOrBase = precision;
-    n.fill = fill;
-    n.realValue = value;
-    return n;
 }
 
 QString NumberArgument::localized(const QString &plain) const
@@ -218,6 +196,8 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
     quint64 present[2] = {0, 0};
     bool anyLocalized = false;
     for (qsizetype i = 0; i < length; ++i) {
+        if (codeUnit(text[i]) != '%')
+            continue;
         qsizetype end;
         bool wantsLocale = false;
         if (const int n = placeholderAt(i, &end, &wantsLocale)) {
@@ -235,18 +215,14 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
     qsizetype size = length;
     for (qsizetype i = 0; i < argumentCount; ++i)
         size += arguments[i].size();
-    // Localized forms, made only for the arguments a "%L" placeholder takes;
-    // only translations have such placeholders.
-    QVarLengthArray<QString, 2> localized;
+    // Only translations have "%L" placeholders: the localized forms are made
+    // for them alone.
+    std::unique_ptr<QString[]> localized;
     if (anyLocalized) {
-        localized.resize(argumentCount);
+        localized.reset(new QString[argumentCount]);
         for (qsizetype i = 0; i < argumentCount; ++i) {
-            if (numbers) {
-                localized[i] = numbers[i].localized(arguments[i]);
-                size += localized[i].size();
-            } else {
-                localized[i] = arguments[i];
-            }
+            localized[i] = numbers ? numbers[i].localized(arguments[i]) : arguments[i];
+            size += localized[i].size();
         }
     }
     QString result(size, Qt::Uninitialized);
@@ -254,6 +230,8 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
     QChar *out = begin;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < length; ++i) {
+        if (codeUnit(text[i]) != '%')
+            continue;
         qsizetype end;
         bool wantsLocale = false;
         const int n = placeholderAt(i, &end, &wantsLocale);

@@ -19,8 +19,14 @@ namespace Velmora
 struct NumberArgument {
     enum Kind : quint8 { NotANumber, Integer, Real };
 
-    static NumberArgument integer(qlonglong value, int fieldWidth, int base, QChar fill);
-    static NumberArgument real(double value, int fieldWidth, char format, int precision, QChar fill);
+    static NumberArgument integer(qlonglong value, int fieldWidth, int base, QChar fill)
+    {
+        return {Integer, 'g', fieldWidth, base, fill, 0.0, value};
+    }
+    static NumberArgument real(double value, int fieldWidth, char format, int precision, QChar fill)
+    {
+        return {Real, format, fieldWidth, precision, fill, value, 0};
+    }
 
     /// The number in the default locale; @p plain (the C form) when this is
     /// not a number.
