@@ -85,6 +85,15 @@ void TestLanguages::renderings_data()
         row("imperial gallon", Value(3, GallonImperial).toString(), "3 gallons");
         row("US gallon", Value(1, GallonUSLiquid).toString(), "1 US gallon");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2.5 km");
+    } else if (lang == QLatin1String("es")) {
+        row("category", converter.category(LengthCategory).name(), "Longitud");
+        row("integer", Value(5, Kilometer).toString(), "5 kilómetros");
+        row("singular", Value(1, Kilometer).toString(), "1 kilómetro");
+        row("real", Value(2.5, Kilometer).toString(), "2,5 kilómetros");
+        row("grouping", Value(12345678.5, Meter).toString(0, 'f', 1), "12.345.678,5 metros");
+        row("integer grouping", Value(12345678, Meter).toString(), "12.345.678 metros");
+        row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
+        row("temperature", Value(20, Celsius).toString(), "20 grados Celsius");
     }
 }
 
@@ -112,6 +121,12 @@ void TestLanguages::lookups_data()
         row("US gallons", GallonUSLiquid);
         row("kilometers", Kilometer);
         row("mph", MilePerHour);
+    } else if (lang == QLatin1String("es")) {
+        row("kilómetros", Kilometer);
+        row("litros", Liter);
+        row("grados Celsius", Celsius);
+        row("kilometers", Kilometer);
+        row("km/h", KilometerPerHour);
     }
 }
 

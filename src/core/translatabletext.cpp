@@ -3,7 +3,9 @@
 #include <QVarLengthArray>
 #include <QtAlgorithms>
 
+#include <dlfcn.h>
 #include <libintl.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -15,8 +17,28 @@ namespace Velmora
 namespace
 {
 
-// Binds the domain to the install prefix's catalogues once, unless the
-// application bound it elsewhere before (relocated installs, tests).
+// The catalogues installed beside this library: its own directory followed
+// by the path from the library directory to the locale directory, so that a
+// tree installed under any prefix finds its own. The configured directory
+// where there is no such directory (the library's objects linked into a
+// program, a library moved on its own).
+QByteArray installedLocaleDir()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void *>(&installedLocaleDir), &info) && info.dli_fname) {
+        QByteArray dir(info.dli_fname);
+        dir.truncate(dir.lastIndexOf('/') + 1);
+        dir += VELMORA_LOCALE_DIR_FROM_LIBDIR;
+        struct stat status;
+        if (!dir.startsWith(VELMORA_LOCALE_DIR_FROM_LIBDIR) && stat(dir.constData(), &status) == 0
+            && S_ISDIR(status.st_mode))
+            return dir;
+    }
+    return QByteArray(VELMORA_LOCALE_DIR);
+}
+
+// Binds the domain to the installed catalogues once, unless the application
+// bound it elsewhere before.
 void bindDomainOnce(const char *domain)
 {
     static std::once_flag once;
@@ -24,7 +46,7 @@ void bindDomainOnce(const char *domain)
         const char *current = bindtextdomain(domain, nullptr);
         const char *standard = bindtextdomain("velmora-unbound-domain-probe", nullptr);
         if (!current || !standard || qstrcmp(current, standard) == 0)
-            bindtextdomain(domain, VELMORA_LOCALE_DIR);
+            bindtextdomain(domain, installedLocaleDir().constData());
         bind_textdomain_codeset(domain, "UTF-8");
     });
 }
