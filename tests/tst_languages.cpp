@@ -94,6 +94,16 @@ void TestLanguages::renderings_data()
         row("integer grouping", Value(12345678, Meter).toString(), "12.345.678 metros");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
         row("temperature", Value(20, Celsius).toString(), "20 grados Celsius");
+    } else if (lang == QLatin1String("fr")) {
+        row("category", converter.category(LengthCategory).name(), "Longueur");
+        row("integer", Value(5, Kilometer).toString(), "5 kilomètres");
+        row("singular", Value(1, Kilometer).toString(), "1 kilomètre");
+        row("zero is singular", Value(0, Kilometer).toString(), "0 kilomètre");
+        row("real", Value(2.5, Kilometer).toString(), "2,5 kilomètres");
+        // French groups digits with a narrow no-break space.
+        row("grouping", Value(12345678.5, Meter).toString(0, 'f', 1), "12\u202f345\u202f678,5 mètres");
+        row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
+        row("translated symbol", Value(3, Megabyte).toSymbolString(), "3 Mo");
     }
 }
 
@@ -127,6 +137,13 @@ void TestLanguages::lookups_data()
         row("grados Celsius", Celsius);
         row("kilometers", Kilometer);
         row("km/h", KilometerPerHour);
+    } else if (lang == QLatin1String("fr")) {
+        row("kilomètres", Kilometer);
+        row("nœuds", Knot);
+        row("Mo", Megabyte);
+        row("degrés Celsius", Celsius);
+        row("kilometers", Kilometer);
+        row("MB", Megabyte);
     }
 }
 
