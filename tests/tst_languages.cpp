@@ -104,6 +104,16 @@ void TestLanguages::renderings_data()
         row("grouping", Value(12345678.5, Meter).toString(0, 'f', 1), "12\u202f345\u202f678,5 mètres");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
         row("translated symbol", Value(3, Megabyte).toSymbolString(), "3 Mo");
+    } else if (lang == QLatin1String("de")) {
+        row("category", converter.category(LengthCategory).name(), "Länge");
+        row("integer", Value(5, Kilometer).toString(), "5 Kilometer");
+        row("singular", Value(1, Mile).toString(), "1 Meile");
+        row("plural", Value(3, Mile).toString(), "3 Meilen");
+        row("real", Value(2.5, Kilometer).toString(), "2,5 Kilometer");
+        row("grouping", Value(1234.5, Meter).toString(0, 'f', 1), "1.234,5 Meter");
+        row("integer grouping", Value(12345678, Meter).toString(), "12.345.678 Meter");
+        row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
+        row("translated symbol", Value(2, NauticalMile).toSymbolString(), "2 sm");
     }
 }
 
@@ -144,6 +154,13 @@ void TestLanguages::lookups_data()
         row("degrés Celsius", Celsius);
         row("kilometers", Kilometer);
         row("MB", Megabyte);
+    } else if (lang == QLatin1String("de")) {
+        row("Kilometern", Kilometer);
+        row("Seemeilen", NauticalMile);
+        row("Stundenkilometer", KilometerPerHour);
+        row("Grad Celsius", Celsius);
+        row("kilometers", Kilometer);
+        row("nmi", NauticalMile);
     }
 }
 
@@ -184,6 +201,10 @@ void TestLanguages::englishNamesStillFind()
         QVERIFY(tab > 0);
         const QString name = line.left(tab);
         const int expected = expectedChanges.value(name, line.mid(tab + 1).toInt());
+        // A symbol that finds nothing in English may find its unit in a
+        // language that lists it; only what English finds must stay.
+        if (expected == InvalidUnit)
+            continue;
         const int found = converter.unit(name).id();
         if (found != expected)
             lost << QStringLiteral("\"%1\" finds %2 instead of %3").arg(name).arg(found).arg(expected);
