@@ -114,6 +114,17 @@ void TestLanguages::renderings_data()
         row("integer grouping", Value(12345678, Meter).toString(), "12.345.678 Meter");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
         row("translated symbol", Value(2, NauticalMile).toSymbolString(), "2 sm");
+    } else if (lang == QLatin1String("pl")) {
+        row("category", converter.category(LengthCategory).name(), "Długość");
+        row("1", Value(1, Kilometer).toString(), "1 kilometr");
+        row("2", Value(2, Kilometer).toString(), "2 kilometry");
+        row("5", Value(5, Kilometer).toString(), "5 kilometrów");
+        row("22", Value(22, Kilometer).toString(), "22 kilometry");
+        row("25", Value(25, Kilometer).toString(), "25 kilometrów");
+        row("112", Value(112, Kilometer).toString(), "112 kilometrów");
+        row("real", Value(2.5, Kilometer).toString(), "2,5 kilometra");
+        row("grouping", Value(12345678.5, Meter).toString(0, 'f', 1), "12\u00a0345\u00a0678,5 metra");
+        row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
     }
 }
 
@@ -161,6 +172,12 @@ void TestLanguages::lookups_data()
         row("Grad Celsius", Celsius);
         row("kilometers", Kilometer);
         row("nmi", NauticalMile);
+    } else if (lang == QLatin1String("pl")) {
+        row("kilometrów", Kilometer);
+        row("litry", Liter);
+        row("godz.", Hour);
+        row("kilometers", Kilometer);
+        row("km/h", KilometerPerHour);
     }
 }
 
