@@ -36,7 +36,8 @@ public:
     Converter();
     /// Another handle to the registry.
     Converter(const Converter &other);
-    /// Takes over the registry handle of @p other.
+    /// Takes over the registry handle of @p other, which may afterwards only
+    /// be assigned to or destroyed.
     Converter(Converter &&other) noexcept;
     /// Releases this handle; the registry lives until the process exits.
     ~Converter();
