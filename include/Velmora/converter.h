@@ -32,17 +32,30 @@ class ConverterPrivate;
 class VELMORA_EXPORT Converter
 {
 public:
+    /// A handle to the registry, which the first converter builds.
     Converter();
+    /// Another handle to the registry.
     Converter(const Converter &other);
+    /// Takes over the registry handle of @p other, which may afterwards only
+    /// be assigned to or destroyed.
     Converter(Converter &&other) noexcept;
+    /// Releases this handle; the registry lives until the process exits.
     ~Converter();
+    /// Makes this another handle to the registry.
     Converter &operator=(const Converter &other);
+    /// Exchanges the handles of this converter and @p other.
     Converter &operator=(Converter &&other) noexcept;
+    /// Exchanges the handles of this converter and @p other.
+    void swap(Converter &other) noexcept { d.swap(other.d); }
 
     /// Converts @p value within the category of its unit; the target is
     /// looked up in that category only. A null value when that fails.
     Value convert(const Value &value, const QString &toUnit) const;
+    /// Converts @p value into the unit of its category with the identifier
+    /// @p toUnit; a null value when that fails.
     Value convert(const Value &value, UnitId toUnit) const;
+    /// Converts @p value into @p toUnit, which must belong to the category of
+    /// its unit; a null value when that fails.
     Value convert(const Value &value, const Unit &toUnit) const;
 
     /// The first category, in ascending identifier, that knows @p unit.
@@ -51,9 +64,12 @@ public:
     QList<UnitCategory> categories() const;
     /// The first unit called @p unit, categories taken in ascending identifier.
     Unit unit(const QString &unit) const;
+    /// The unit with the identifier @p unitId; a null unit when none has it.
     Unit unit(UnitId unitId) const;
     /// The first category whose name is exactly @p category.
     UnitCategory category(const QString &category) const;
+    /// The category with the identifier @p categoryId; a null category for
+    /// InvalidCategory or an identifier that no category has.
     UnitCategory category(CategoryId categoryId) const;
 
 private:
@@ -61,3 +77,6 @@ private:
 };
 
 } // namespace Velmora
+
+Q_DECLARE_SHARED(Velmora::Converter)
+Q_DECLARE_METATYPE(Velmora::Converter)

@@ -1,43 +1,67 @@
 #pragma once
 
-// Public identifiers of categories and units. The numeric values are part of
-// the library's interface: they are stored by applications and never change.
+/**
+ * @file identifiers.h
+ * Public identifiers of categories and units. The numeric values are part of
+ * the library's interface: they are stored by applications and never change.
+ */
 
 #include <QtGlobal>
+#include <QtCore/qobjectdefs.h>
 
+#include <Velmora/velmora_export.h>
+
+/// Everything the library declares.
 namespace Velmora
 {
 
-enum CategoryId : qint32 {
-    InvalidCategory = -1,
-    LengthCategory = 0,
-    AreaCategory = 1,
-    VolumeCategory = 2,
-    TemperatureCategory = 3,
-    SpeedCategory = 4,
-    MassCategory = 5,
-    PressureCategory = 6,
-    EnergyCategory = 7,
-    CurrencyCategory = 8,
-    PowerCategory = 9,
-    TimeCategory = 10,
-    FuelEfficiencyCategory = 11,
-    DensityCategory = 12,
-    WeightPerAreaCategory = 13,
-    AccelerationCategory = 14,
-    AngleCategory = 15,
-    FrequencyCategory = 16,
-    ForceCategory = 17,
-    ThermalConductivityCategory = 18,
-    ThermalFluxDensityCategory = 19,
-    ThermalGenerationCategory = 20,
-    VoltageCategory = 21,
-    ElectricalCurrentCategory = 22,
-    ResistanceCategory = 23,
-    PermeabilityCategory = 24,
-    BinaryDataCategory = 25,
-};
+// Known to the meta-object system, so that the enumerations print by name
+// and QMetaEnum::fromType() lists them.
+Q_NAMESPACE_EXPORT(VELMORA_EXPORT)
 
+/**
+ * Identifies a category. Converter::category(CategoryId) finds it;
+ * UnitCategory::id() and Unit::categoryId() report it.
+ */
+enum CategoryId : qint32 {
+    InvalidCategory = -1, ///< What null units and null categories report.
+    LengthCategory = 0, ///< The length category.
+    AreaCategory = 1, ///< The area category.
+    VolumeCategory = 2, ///< The volume category.
+    TemperatureCategory = 3, ///< The temperature category.
+    SpeedCategory = 4, ///< The speed category.
+    MassCategory = 5, ///< The mass category.
+    PressureCategory = 6, ///< The pressure category.
+    EnergyCategory = 7, ///< The energy category.
+    CurrencyCategory = 8, ///< The currency category.
+    PowerCategory = 9, ///< The power category.
+    TimeCategory = 10, ///< The time category.
+    FuelEfficiencyCategory = 11, ///< The fuel efficiency category.
+    DensityCategory = 12, ///< The density category.
+    WeightPerAreaCategory = 13, ///< The weight per area category.
+    AccelerationCategory = 14, ///< The acceleration category.
+    AngleCategory = 15, ///< The angle category.
+    FrequencyCategory = 16, ///< The frequency category.
+    ForceCategory = 17, ///< The force category.
+    ThermalConductivityCategory = 18, ///< The thermal conductivity category.
+    ThermalFluxDensityCategory = 19, ///< The thermal flux density category.
+    ThermalGenerationCategory = 20, ///< The thermal generation category.
+    VoltageCategory = 21, ///< The voltage category.
+    ElectricalCurrentCategory = 22, ///< The electrical current category.
+    ResistanceCategory = 23, ///< The resistance category.
+    PermeabilityCategory = 24, ///< The permeability category.
+    BinaryDataCategory = 25, ///< The binary data category.
+};
+Q_ENUM_NS(CategoryId)
+
+/**
+ * Identifies a unit. Units of different categories never share an
+ * identifier; Converter::unit(UnitId) finds one and Unit::id() reports it.
+ * The enumerators are named after the units and grouped by category;
+ * InvalidUnit is what a null unit reports.
+ * Where two categories have a unit of the same name, the enumerator carries
+ * the category's name as well (MassNewton, ForceNewton, EnergyNanometer).
+ */
 enum UnitId : qint32 {
     InvalidUnit = -1,
 
@@ -606,5 +630,6 @@ enum UnitId : qint32 {
     Byte = 34032,
     Bit = 34033,
 };
+Q_ENUM_NS(UnitId)
 
 } // namespace Velmora

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QExplicitlySharedDataPointer>
+#include <QMetaType>
 #include <QString>
 
 #include <Velmora/identifiers.h>
 #include <Velmora/velmora_export.h>
+
+QT_FORWARD_DECLARE_CLASS(QDebug)
 
 namespace Velmora
 {
@@ -22,26 +25,41 @@ class UnitCategory;
 class VELMORA_EXPORT Unit
 {
 public:
+    /// The null unit, which is also what a failed lookup returns.
     Unit();
+    /// Another handle to the unit of @p other.
     Unit(const Unit &other);
+    /// Takes over the unit of @p other, which becomes null.
     Unit(Unit &&other) noexcept;
+    /// Releases this handle; the unit lives on in its category.
     ~Unit();
+    /// Makes this a handle to the unit of @p other.
     Unit &operator=(const Unit &other);
+    /// Exchanges the units of this handle and @p other.
     Unit &operator=(Unit &&other) noexcept;
+    /// Exchanges the units of this handle and @p other.
+    void swap(Unit &other) noexcept { d.swap(other.d); }
 
     /// Takes a reference to @p dd. Used by the category definitions.
     explicit Unit(UnitPrivate *dd);
 
+    /// True for the null unit, which stands for no unit at all.
     bool isNull() const;
     /// Not null and with a non-empty symbol.
     bool isValid() const;
 
+    /// The unit's identifier; InvalidUnit for a null unit.
     UnitId id() const;
+    /// The identifier of the unit's category; InvalidCategory for a null unit.
     CategoryId categoryId() const;
     /// The category this unit was added to; null for a null unit.
     UnitCategory category() const;
 
+    /// The symbol, such as "km", in the language of the registry; empty for
+    /// a null unit.
     QString symbol() const;
+    /// The description used in lists, such as "kilometers"; empty for a null
+    /// unit.
     QString description() const;
 
     /// @p value in this unit expressed in the category's base unit.
@@ -61,7 +79,10 @@ public:
     QString toSymbolString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;
 
+    /// True when both are null, or both are not and have the same identifier
+    /// and symbol; the category is not compared.
     bool operator==(const Unit &other) const;
+    /// The negation of operator==().
     bool operator!=(const Unit &other) const;
 
 private:
@@ -74,4 +95,13 @@ private:
     QExplicitlySharedDataPointer<UnitPrivate> d;
 };
 
+#ifndef QT_NO_DEBUG_STREAM
+/// Writes @p unit as Velmora::Unit(Velmora::Kilometer, "km"), or as
+/// Velmora::Unit() for the null unit.
+VELMORA_EXPORT QDebug operator<<(QDebug debug, const Unit &unit);
+#endif
+
 } // namespace Velmora
+
+Q_DECLARE_SHARED(Velmora::Unit)
+Q_DECLARE_METATYPE(Velmora::Unit)

@@ -2,6 +2,7 @@
 
 #include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,8 @@
 #include <Velmora/identifiers.h>
 #include <Velmora/unit.h>
 #include <Velmora/velmora_export.h>
+
+QT_FORWARD_DECLARE_CLASS(QDebug)
 
 namespace Velmora
 {
@@ -27,19 +30,32 @@ class Value;
 class VELMORA_EXPORT UnitCategory
 {
 public:
+    /// The null category, which is also what a failed lookup returns.
     UnitCategory();
+    /// Another handle to the category of @p other.
     UnitCategory(const UnitCategory &other);
+    /// Takes over the category of @p other, which becomes null.
     UnitCategory(UnitCategory &&other) noexcept;
+    /// Releases this handle; the category lives on in the registry.
     ~UnitCategory();
+    /// Makes this a handle to the category of @p other.
     UnitCategory &operator=(const UnitCategory &other);
+    /// Exchanges the categories of this handle and @p other.
     UnitCategory &operator=(UnitCategory &&other) noexcept;
+    /// Exchanges the categories of this handle and @p other.
+    void swap(UnitCategory &other) noexcept { d.swap(other.d); }
 
     /// Takes a reference to @p dd. Used by the category definitions.
     explicit UnitCategory(UnitCategoryPrivate *dd);
 
+    /// True for the null category, which stands for no category at all.
     bool isNull() const;
+    /// The category's identifier; InvalidCategory for a null category.
     CategoryId id() const;
+    /// The name, such as "Length", in the language of the registry; empty for
+    /// a null category.
     QString name() const;
+    /// A longer description of the category; empty for a null category.
     QString description() const;
 
     /// Every unit in the order of declaration.
@@ -50,7 +66,11 @@ public:
     QStringList allUnits() const;
     /// Exact, case-sensitive test of @p name against every unit's synonyms.
     bool hasUnit(const QString &name) const;
+    /// The unit of this category that @p name finds exactly (one of its
+    /// synonyms); a null unit when none does.
     Unit unit(const QString &name) const;
+    /// The unit of this category with the identifier @p id; a null unit when
+    /// it has none.
     Unit unit(UnitId id) const;
     /// The declared default unit; null when the category has none.
     Unit defaultUnit() const;
@@ -59,7 +79,11 @@ public:
     /// into the default unit when @p toUnit is empty. A null value when the
     /// conversion cannot be made.
     Value convert(const Value &value, const QString &toUnit) const;
+    /// Converts @p value into the unit of this category with the identifier
+    /// @p toUnit; a null value when the conversion cannot be made.
     Value convert(const Value &value, UnitId toUnit) const;
+    /// Converts @p value into @p toUnit, which must be a unit of this
+    /// category; a null value when the conversion cannot be made.
     Value convert(const Value &value, const Unit &toUnit) const;
 
     /// True for categories whose factors come from an online table (currency).
@@ -79,7 +103,9 @@ public:
      */
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod = std::chrono::hours(24)) const;
 
+    /// True when both are null, or both are not and have the same identifier.
     bool operator==(const UnitCategory &other) const;
+    /// The negation of operator==().
     bool operator!=(const UnitCategory &other) const;
 
 private:
@@ -89,4 +115,13 @@ private:
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
 
+#ifndef QT_NO_DEBUG_STREAM
+/// Writes @p category as Velmora::UnitCategory(Velmora::LengthCategory,
+/// "Length"), or as Velmora::UnitCategory() for the null category.
+VELMORA_EXPORT QDebug operator<<(QDebug debug, const UnitCategory &category);
+#endif
+
 } // namespace Velmora
+
+Q_DECLARE_SHARED(Velmora::UnitCategory)
+Q_DECLARE_METATYPE(Velmora::UnitCategory)

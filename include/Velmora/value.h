@@ -8,6 +8,8 @@
 #include <Velmora/unit.h>
 #include <Velmora/velmora_export.h>
 
+QT_FORWARD_DECLARE_CLASS(QDebug)
+
 namespace Velmora
 {
 
@@ -22,29 +24,45 @@ class VELMORA_EXPORT Value
 public:
     /// The null value, which is also what a failed conversion returns.
     Value();
+    /// @p number in @p unit; not valid when @p unit is not.
     Value(double number, const Unit &unit);
     /// The unit is looked up across all categories; an unknown name gives a
     /// value that is not null but not valid.
     Value(double number, const QString &unitName);
+    /// @p number in the unit with the identifier @p unitId; an unknown
+    /// identifier gives a value that is not null but not valid.
     Value(double number, UnitId unitId);
     /// The number is QVariant::toReal() of @p number (0 when it does not convert).
     Value(const QVariant &number, const QString &unitName);
+    /// Shares the data of @p other until one of them is rounded.
     Value(const Value &other);
+    /// Takes over the data of @p other, which becomes null.
     Value(Value &&other) noexcept;
+    /// Releases this value's share of its data.
     ~Value();
+    /// Makes this value share the data of @p other.
     Value &operator=(const Value &other);
+    /// Exchanges the data of this value and @p other.
     Value &operator=(Value &&other) noexcept;
+    /// Exchanges the data of this value and @p other.
+    void swap(Value &other) noexcept { d.swap(other.d); }
 
+    /// True for the null value, made by the default constructor or by a
+    /// conversion that failed.
     bool isNull() const;
     /// Not null, with a valid unit and a number that is not NaN.
     bool isValid() const;
+    /// The amount; 0 for a null value.
     double number() const;
+    /// The unit of the amount; a null unit for a null value.
     Unit unit() const;
 
     /// Renders through the unit (Unit::toString(), which bounds the width
     /// and precision); an empty string when the value is not valid.
     QString toString(int fieldWidth = 0, char format = 'g', int precision = -1,
                      const QChar &fillChar = QLatin1Char(' ')) const;
+    /// Renders as number and symbol ("62.1 mph") through
+    /// Unit::toSymbolString(); an empty string when the value is not valid.
     QString toSymbolString(int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;
 
@@ -54,10 +72,19 @@ public:
     /// Converts into another unit of the same category; a null value when
     /// that cannot be done.
     Value convertTo(const Unit &unit) const;
+    /// Converts into the unit of the same category with the identifier
+    /// @p unitId; a null value when that cannot be done.
     Value convertTo(UnitId unitId) const;
+    /// Converts into the unit of the same category that @p unitName finds,
+    /// or into its default unit when the name is empty; a null value when
+    /// that cannot be done.
     Value convertTo(const QString &unitName) const;
 
+    /// True when both are null, or both are not and their numbers and units
+    /// are equal; nothing is converted, so 1 km is not equal to 1000 m, and a
+    /// NaN number is equal to nothing.
     bool operator==(const Value &other) const;
+    /// The negation of operator==().
     bool operator!=(const Value &other) const;
 
 private:
@@ -65,4 +92,14 @@ private:
     QSharedDataPointer<ValuePrivate> d;
 };
 
+#ifndef QT_NO_DEBUG_STREAM
+/// Writes @p value as Velmora::Value(62.1372, "mph"), the number as the
+/// stream formats doubles. The null value is Velmora::Value(), and a value
+/// whose unit is null shows Velmora::Unit() in place of the symbol.
+VELMORA_EXPORT QDebug operator<<(QDebug debug, const Value &value);
+#endif
+
 } // namespace Velmora
+
+Q_DECLARE_SHARED(Velmora::Value)
+Q_DECLARE_METATYPE(Velmora::Value)

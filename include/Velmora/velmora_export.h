@@ -1,7 +1,14 @@
 #pragma once
 
+/**
+ * @file velmora_export.h
+ * Marks the classes and functions that the shared library exports.
+ */
+
 #include <QtGlobal>
 
+/// Exports a declaration from the library, or imports it into a user of it.
+/// The library's own build defines VELMORA_BUILDING_LIBRARY.
 #if defined(VELMORA_BUILDING_LIBRARY)
 #define VELMORA_EXPORT Q_DECL_EXPORT
 #else

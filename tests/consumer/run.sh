@@ -11,13 +11,46 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cmake -S "$source" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
 cmake --build "$work/cmake" >/dev/null
-out=$(LD_LIBRARY_PATH="$work/prefix/lib:$work/prefix/lib/x86_64-linux-gnu" "$work/cmake/consumer")
+out=$(LD_LIBRARY_PATH="$work/prefix/lib:$work/prefix/lib/x86_64-linux-gnu" "$work/cmake/app")
 test "$out" = "62.14 miles" || { echo "CMake consumer printed '$out'"; exit 1; }
 
 libdir=$(dirname "$(find "$work/prefix" -name velmora.pc)")
 flags=$(PKG_CONFIG_PATH="$libdir" pkg-config --cflags --libs velmora)
 # shellcheck disable=SC2086
-"$compiler" -std=c++17 -fPIC "$source/main.cpp" -o "$work/pkgconfig-consumer" $flags
+"$compiler" -std=c++17 -fPIC "$source/app.cpp" -o "$work/pkgconfig-consumer" $flags
 out=$(LD_LIBRARY_PATH="$libdir/.." "$work/pkgconfig-consumer")
 test "$out" = "62.14 miles" || { echo "pkg-config consumer printed '$out'"; exit 1; }
 echo "consumers built with CMake and pkg-config: $out"
+
+# While the major version is 0 the package takes a request for its own major
+# and minor version only.
+version=$(PKG_CONFIG_PATH="$libdir" pkg-config --modversion velmora)
+major=${version%%.*}
+minor=${version#*.}
+minor=${minor%%.*}
+patch=${version##*.}
+version_file=$(find "$work/prefix" -name VelmoraConfigVersion.cmake)
+cat > "$work/accepts.cmake" <<'EOF'
+string(REGEX MATCHALL "[0-9]+" parts "${PACKAGE_FIND_VERSION}")
+list(APPEND parts 0 0)
+list(GET parts 0 PACKAGE_FIND_VERSION_MAJOR)
+list(GET parts 1 PACKAGE_FIND_VERSION_MINOR)
+list(GET parts 2 PACKAGE_FIND_VERSION_PATCH)
+include("${VERSION_FILE}")
+if(NOT PACKAGE_VERSION_COMPATIBLE OR PACKAGE_VERSION_UNSUITABLE)
+    message(FATAL_ERROR "refused")
+endif()
+EOF
+accepts() {
+    cmake -DVERSION_FILE="$version_file" -DPACKAGE_FIND_VERSION="$1" -P "$work/accepts.cmake" >/dev/null 2>&1
+}
+test "$major" -eq 0 || { echo "version $version: these checks expect a major version of 0"; exit 1; }
+for request in "$version" "$major.$minor" "$major.$minor.0"; do
+    accepts "$request" || { echo "version $version refused a request for $request"; exit 1; }
+done
+refused="$major.$((minor + 1)) $((major + 1)).0 $major.$minor.$((patch + 1))"
+if [ "$minor" -gt 0 ]; then refused="$refused $major.$((minor - 1))"; fi
+for request in $refused; do
+    if accepts "$request"; then echo "version $version accepted a request for $request"; exit 1; fi
+done
+echo "package version $version takes requests for $major.$minor only"
