@@ -38,6 +38,8 @@ namespace
 constexpr int waitLimit = 30000; // a guard against hangs, not a measure of speed
 constexpr char ratesPath[] = "/stats/eurofxref/eurofxref-daily.xml";
 constexpr char parseMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
+constexpr char noRatesMessage[] =
+    "currency conversion fetch found no rate of a known currency in the obtained XML, update aborted";
 constexpr char networkErrorMessage[] = "currency conversion table network error";
 constexpr char offlineMessage[] = "currency conversion table update has no network connection, abort update";
 constexpr char savedMessage[] = "currency conversion table data obtained via network";
@@ -383,7 +385,7 @@ void TestCurrencySync::failedDownload_data()
                                << QByteArray() << false << false << int(QtCriticalMsg) << parseError;
     QTest::newRow("well-formed page without rates") << 200 << QByteArray("<html><body><p>Log in</p></body></html>")
                                                     << QByteArray() << false << false << int(QtCriticalMsg)
-                                                    << parseError;
+                                                    << QString::fromLatin1(noRatesMessage);
     QTest::newRow("document cut off") << 200 << document.left(document.indexOf("JPY")) << QByteArray() << false
                                       << false << int(QtCriticalMsg) << parseError;
     QTest::newRow("connection dropped mid-body") << 200 << document << QByteArray() << true << false
