@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -116,6 +118,10 @@ private Q_SLOTS:
     void fullDisk();
     void tableFromTheFuture();
     void withoutApplication();
+    void timeoutVariable_data();
+    void timeoutVariable();
+    void jobOnOwnReply_data();
+    void jobOnOwnReply();
     void fifoAtTransportSecurityStore();
 
 private:
@@ -523,6 +529,87 @@ void TestCurrencyFaults::withoutApplication()
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(child.readAllStandardOutput(),
              "no job\n" + QByteArray::number(QtWarningMsg) + ' ' + noApplicationMessage + ", no download started\n");
+}
+
+void TestCurrencyFaults::timeoutVariable_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("not a number") << QByteArray("soon");
+    QTest::newRow("zero") << QByteArray("0");
+    QTest::newRow("negative") << QByteArray("-5");
+    QTest::newRow("empty") << QByteArray("");
+}
+
+// A value that is no usable number of seconds is reported, and the default
+// is used: the download still works.
+void TestCurrencyFaults::timeoutVariable()
+{
+    QFETCH(QByteArray, value);
+    SKIP_WHEN_OFFLINE();
+
+    putPreviousTable();
+    if (QTest::currentTestFailed())
+        return;
+    qputenv("LUMOVELMORA_RATES_TIMEOUT", value);
+    struct Restore {
+        ~Restore() { qputenv("LUMOVELMORA_RATES_TIMEOUT", "1"); }
+    } restore;
+    m_server->setResponse({200, m_document, {}, false, false});
+    LogRecorder log;
+    JobResult result;
+    runJob(&result);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(result.finished, 1);
+    QCOMPARE(outcomeName(result.outcome), outcomeName(UpdateJob::Updated));
+    QVERIFY2(log.count(QtWarningMsg, QStringLiteral("LUMOVELMORA_RATES_TIMEOUT")) == 1, qPrintable(log.dump()));
+    QCOMPARE(readFile(tablePath()), m_document);
+}
+
+void TestCurrencyFaults::jobOnOwnReply_data()
+{
+    QTest::addColumn<bool>("closedPort");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("a reply that fails") << true << int(UpdateJob::NetworkError);
+    QTest::newRow("a reply that succeeds") << false << int(UpdateJob::Updated);
+}
+
+// A job bound to a reply that the library did not start still says how the
+// reply ended, and leaves the table alone.
+void TestCurrencyFaults::jobOnOwnReply()
+{
+    QFETCH(bool, closedPort);
+    QFETCH(int, outcome);
+
+    putPreviousTable();
+    if (QTest::currentTestFailed())
+        return;
+    quint16 port = m_server->port();
+    if (closedPort) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+        probe.close();
+    }
+    m_server->setResponse({200, m_document, {}, false, false});
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(
+        QUrl(QStringLiteral("https://bob:Pa55word@127.0.0.1:%1%2?key=Qu3ry").arg(port).arg(QLatin1String(ratesPath)))));
+    QPointer<UpdateJob> job = new UpdateJob(reply);
+    JobResult result;
+    connect(job.data(), &UpdateJob::finished, this, [&result, job] {
+        ++result.finished;
+        result.outcome = job->outcome();
+        result.error = job->errorString();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(job.isNull(), waitLimit);
+    delete reply;
+    QCOMPARE(result.finished, 1);
+    QCOMPARE(outcomeName(result.outcome), outcomeName(outcome));
+    QCOMPARE(result.error.isEmpty(), !closedPort);
+    for (const char *secret : {"bob", "Pa55word", "Qu3ry"})
+        QVERIFY2(!result.error.contains(QLatin1String(secret)), qPrintable(result.error));
+    QCOMPARE(readFile(tablePath()), previousTable);
 }
 
 void TestCurrencyFaults::fifoAtTransportSecurityStore()
