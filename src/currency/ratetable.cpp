@@ -237,8 +237,12 @@ TableFileStatus readTableFile(const QString &path, QByteArray *bytes, FileStamp 
     // Non-blocking, so that a FIFO put there cannot hold the caller in open().
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *stamp = fileStamp(path);
-        return stamp->exists ? TableFileStatus::NotRegular : TableFileStatus::Missing;
+        // Unreadable is as good as missing; only what is no file is reported.
+        struct stat status;
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return TableFileStatus::Missing;
+        *stamp = stampOf(status);
+        return S_ISREG(status.st_mode) ? TableFileStatus::Missing : TableFileStatus::NotRegular;
     }
     struct stat status;
     if (::fstat(fd, &status) != 0) {
