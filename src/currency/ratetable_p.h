@@ -89,7 +89,8 @@ enum class TableFileStatus {
 TableFileStatus readTableFile(const QString &path, QByteArray *bytes, FileStamp *stamp);
 
 /// Applies the rate table file at @p path. True when the whole document was
-/// read without an XML error; false, silently, when the file cannot be opened.
+/// read without an XML error; false, silently, when there is no file or it
+/// cannot be opened, and false with a warning when it is no regular file.
 /// @p stamp, when given, gets the stamp of the file looked at.
 bool readConversionTable(const UnitCategoryPrivate &category, const QString &path, FileStamp *stamp = nullptr);
 
