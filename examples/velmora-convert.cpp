@@ -97,30 +97,53 @@ int noRate(const Unit &unit)
     return fail(QStringLiteral("no exchange rate for %1 yet: run velmora-convert --update-rates").arg(unit.symbol()));
 }
 
+// The rates' own date when the table names one, else when it was saved.
+QString ratesText()
+{
+    const QDate date = Currency::conversionTableDate();
+    if (date.isValid())
+        return QStringLiteral("rates of %1").arg(date.toString(Qt::ISODate));
+    return QStringLiteral("rates downloaded %1").arg(dateText(Currency::lastConversionTableUpdate()));
+}
+
 int updateRates(QCoreApplication &app, const Converter &converter)
 {
     const QDateTime before = Currency::lastConversionTableUpdate();
     // A period of 0 asks for a download unless the table was saved this second.
     UpdateJob *job = converter.category(CurrencyCategory).syncConversionTable(std::chrono::seconds(0));
     if (!job) {
-        if (before.isValid() && before.secsTo(QDateTime::currentDateTime()) <= 0) {
-            out() << "Rates are current: downloaded " << dateText(before) << '\n';
+        if (before.isValid() && before.secsTo(QDateTime::currentDateTime()) == 0) {
+            out() << "Rates are current: " << ratesText() << '\n';
             return 0;
         }
-        return fail(QStringLiteral("no download started: the host is offline, LUMOVELMORA_NO_DOWNLOAD is set, "
-                                   "or LUMOVELMORA_RATES_URL is not an https URL"));
+        if (qEnvironmentVariableIsSet("LUMOVELMORA_NO_DOWNLOAD"))
+            return fail(QStringLiteral("no download started: downloads are switched off (LUMOVELMORA_NO_DOWNLOAD)"));
+        return fail(QStringLiteral("no download started: the host is offline, or LUMOVELMORA_RATES_URL is not an "
+                                   "https URL"));
     }
-    QObject::connect(job, &UpdateJob::finished, &app, &QCoreApplication::quit);
+    UpdateJob::Outcome outcome = UpdateJob::Pending;
+    QString error;
+    QDate date;
+    // Read while the job still exists: it deletes itself after finished().
+    QObject::connect(job, &UpdateJob::finished, &app, [&] {
+        outcome = job->outcome();
+        error = job->errorString();
+        date = job->ratesDate();
+        app.quit();
+    });
     app.exec();
 
-    const QDateTime after = Currency::lastConversionTableUpdate();
-    if (after.isValid() && after != before) {
-        out() << "Rates updated: " << dateText(after) << '\n';
+    if (outcome == UpdateJob::Updated) {
+        if (date.isValid())
+            out() << "Rates updated: rates of " << date.toString(Qt::ISODate) << '\n';
+        else
+            out() << "Rates updated: " << ratesText() << '\n';
         return 0;
     }
-    if (before.isValid())
-        return fail(QStringLiteral("the download failed; the rates of %1 stay in use").arg(dateText(before)));
-    return fail(QStringLiteral("the download failed; no rates are available yet"));
+    const QString kept = Currency::lastConversionTableUpdate().isValid()
+        ? QStringLiteral("the %1 stay in use").arg(ratesText())
+        : QStringLiteral("no rates are available yet");
+    return fail(QStringLiteral("the download failed: %1; %2").arg(error, kept));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "fuzzcheck.h"
 #include "ratetable_p.h"
 #include "unit_p.h"
+#include <Velmora/value.h>
 
 #include <vector>
 
@@ -69,6 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const RateReading applied = readRateDocument(category(), document);
     checkFactors(before, true);
     FUZZ_CHECK(applied.wellFormed == checked.wellFormed && applied.knownRates == checked.knownRates);
+    // The euro stays the base, whatever the document says of it.
+    FUZZ_CHECK(sameDouble(category().m_defaultUnit.toDefault(1.0), 1.0));
+    // Nothing over the size limit is taken, and only a good document has a date.
+    FUZZ_CHECK(document.size() <= maxRateDocumentSize || !checked.wellFormed);
+    FUZZ_CHECK(rateDocumentDate(document) == checked.date);
+    FUZZ_CHECK(checked.wellFormed || !checked.date.isValid());
 
     if (paths & 1) {
         // The body of a finished download: saved whole, then read from the file.
@@ -78,6 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         before = factors();
         FUZZ_CHECK(readConversionTable(category(), currencyCacheFilePath()) == checked.wellFormed);
         checkFactors(before, true);
+    }
+    if (paths & 2) {
+        // The lazy read at conversion, of the table just saved.
+        FUZZ_CHECK(saveConversionTable(document));
+        category().m_ratesLoaded.store(false);
+        category().m_haveFailed = false;
+        const Unit euro = category().m_defaultUnit;
+        category().convert(Value(1.0, euro), euro);
+        FUZZ_CHECK(category().m_ratesLoaded.load() == checked.wellFormed);
+        // Unchanged and failed: not read again.
+        FUZZ_CHECK(category().m_haveFailed == !checked.wellFormed);
     }
     return 0;
 }

@@ -5,6 +5,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <Velmora/value.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
 #include "currency/logrecorder.h"
 #include "currencycategory_p.h"
 #include "ratetable_p.h"
@@ -58,6 +66,10 @@ private Q_SLOTS:
     void missingFile();
     void save();
     void saveBlocked();
+    void lazyRead_data();
+    void lazyRead();
+    void limits_data();
+    void limits();
 
 private:
     QString tablePath() const { return currencyCacheFilePath(); }
@@ -271,6 +283,132 @@ void TestCurrencyRateTable::saveBlocked()
     QCOMPARE(log.entries().size(), 1);
     QVERIFY(!log.entries().first().text.isEmpty());
     QVERIFY(QFileInfo(directory).isFile());
+}
+
+void TestCurrencyRateTable::lazyRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("messageType");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing table") << QStringLiteral("missing") << -1 << QString();
+    QTest::newRow("broken table") << QStringLiteral("broken") << int(QtCriticalMsg) << QString::fromLatin1(parseMessage);
+    QTest::newRow("table over the size limit") << QStringLiteral("large") << int(QtCriticalMsg)
+                                               << QString::fromLatin1(parseMessage);
+    QTest::newRow("FIFO at the table's place") << QStringLiteral("fifo") << int(QtWarningMsg)
+                                               << QStringLiteral("currency conversion table");
+    QTest::newRow("directory at the table's place") << QStringLiteral("directory") << int(QtWarningMsg)
+                                                    << QStringLiteral("currency conversion table");
+}
+
+// A table that cannot be read is looked at by every conversion, from any
+// thread, but read and reported once per change; a good one that replaces
+// it is read at the next conversion.
+void TestCurrencyRateTable::lazyRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, messageType);
+    QFETCH(QString, message);
+
+    QVERIFY(QDir().mkpath(QFileInfo(tablePath()).absolutePath()));
+    const QByteArray path = QFile::encodeName(tablePath());
+    if (kind == QLatin1String("broken") || kind == QLatin1String("large")) {
+        QFile file(tablePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("broken"))
+            file.write(rateDocument(entry("USD", "1.25")).left(40));
+        else
+            file.write(rateDocument(entry("USD", "1.25") + QByteArray(maxRateDocumentSize, ' ')));
+        file.close();
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkdir(tablePath()));
+    }
+
+    const auto category = buildCurrencyCategory();
+    const Unit usd = category->m_unitsByName.value(QStringLiteral("USD"));
+    const Unit eur = category->m_unitsByName.value(QStringLiteral("EUR"));
+    const Unit dem = category->m_unitsByName.value(QStringLiteral("DEM"));
+    LogRecorder log;
+    constexpr int threads = 8;
+    constexpr int conversions = 200;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < conversions; ++i) {
+                const Value noRate = category->convert(Value(1.0, usd), eur);
+                const Value fixed = category->convert(Value(1.0, eur), dem);
+                if (noRate.isValid() || !sameDouble(fixed.number(), 1.0 / 0.511292))
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    QCOMPARE(wrong.load(), 0);
+    if (messageType < 0) {
+        QVERIFY2(log.entries().isEmpty(), qPrintable(log.dump()));
+    } else {
+        QVERIFY2(log.entries().size() == 1, qPrintable(log.dump()));
+        QCOMPARE(int(log.entries().first().type), messageType);
+        QVERIFY2(log.entries().first().text.startsWith(message), qPrintable(log.dump()));
+    }
+
+    // Replaced by a good table: the next conversion reads it.
+    QFile::remove(tablePath());
+    QDir().rmdir(tablePath());
+    QVERIFY(saveConversionTable(rateDocument(entry("USD", "1.25"))));
+    COMPARE_EXACT(category->convert(Value(10.0, usd), eur).number(), 10.0 * (1.0 / 1.25));
+    QCOMPARE(category->m_ratesLoaded.load(), true);
+    QCOMPARE(log.count(QtCriticalMsg, QString()) + log.count(QtWarningMsg, QString()), messageType < 0 ? 0 : 1);
+}
+
+void TestCurrencyRateTable::limits_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("wellFormed");
+    QTest::addColumn<int>("knownRates");
+
+    QByteArray attributes;
+    for (int i = 0; i < 30; ++i)
+        attributes += " a" + QByteArray::number(i) + "='='";
+    QTest::newRow("32 attributes") << rateDocument("<Cube currency='USD' rate='1.25'" + attributes + "/>") << true << 1;
+    QTest::newRow("33 attributes") << rateDocument("<Cube currency='USD' rate='1.25' b=''" + attributes + "/>")
+                                   << false << 0;
+    QTest::newRow("many attributes across elements")
+        << rateDocument(("<Cube" + attributes + "/>").repeated(100) + entry("USD", "1.25")) << true << 1;
+    QTest::newRow("'=' in text and comments") << rateDocument(QByteArray("=").repeated(100) + "<!--"
+                                                              + QByteArray("=").repeated(100) + "-->"
+                                                              + entry("USD", "1.25"))
+                                              << true << 1;
+    QTest::newRow("at the size limit") << rateDocument(entry("USD", "1.25")).leftJustified(maxRateDocumentSize, ' ')
+                                       << true << 1;
+    QTest::newRow("one byte over") << rateDocument(entry("USD", "1.25")).leftJustified(maxRateDocumentSize + 1, ' ')
+                                   << false << 0;
+    const QByteArray entity = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(1000, 'x') + "\">]><r>" + entry("USD", "1.25");
+    QTest::newRow("an entity used 128 times") << entity + QByteArray("&e;").repeated(128) + "</r>" << true << 1;
+    QTest::newRow("an entity used 129 times") << entity + QByteArray("&e;").repeated(129) + "</r>" << false << 0;
+    QTest::newRow("predefined entities, uncounted")
+        << rateDocument("<x>" + QByteArray("&amp;&lt;&#65;").repeated(1000) + "</x>" + entry("USD", "1.25")) << true << 1;
+    QTest::newRow("an entity longer than the expansion limit")
+        << "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(2000, 'x') + "\">]><r>" + entry("USD", "1.25") + "&e;</r>"
+        << false << 1;
+}
+
+// The bounds that keep the work on any document small.
+void TestCurrencyRateTable::limits()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, wellFormed);
+    QFETCH(int, knownRates);
+
+    const auto category = buildCurrencyCategory();
+    const RateReading reading = readRateDocument(*category, document, RateUse::CheckOnly);
+    QCOMPARE(reading.wellFormed, wellFormed);
+    QCOMPARE(reading.knownRates, knownRates);
+    QCOMPARE(rateDocumentDate(document), wellFormed && document.contains("time=") ? QDate(2026, 12, 21) : QDate());
 }
 
 QTEST_GUILESS_MAIN(TestCurrencyRateTable)

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "currency/logrecorder.h"
+#include "currency/rateserver.h"
 #include "testutil.h"
 
 using namespace Velmora;
@@ -35,140 +36,13 @@ using namespace Velmora;
 namespace
 {
 
-constexpr int waitLimit = 30000; // a guard against hangs, not a measure of speed
-constexpr char ratesPath[] = "/stats/eurofxref/eurofxref-daily.xml";
 constexpr char parseMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
+constexpr char noRatesMessage[] =
+    "currency conversion fetch found no rate of a known currency in the obtained XML, update aborted";
 constexpr char networkErrorMessage[] = "currency conversion table network error";
 constexpr char offlineMessage[] = "currency conversion table update has no network connection, abort update";
 constexpr char savedMessage[] = "currency conversion table data obtained via network";
 constexpr char startedMessage[] = "currency conversion table sync started";
-
-bool runOpenssl(const QString &directory, const QStringList &arguments)
-{
-    QProcess openssl;
-    openssl.setWorkingDirectory(directory);
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"), arguments);
-    if (!openssl.waitForFinished(waitLimit) || openssl.exitStatus() != QProcess::NormalExit
-        || openssl.exitCode() != 0) {
-        qWarning("openssl %s: %s", qPrintable(arguments.join(QLatin1Char(' '))), openssl.readAll().constData());
-        return false;
-    }
-    return true;
-}
-
-// A certificate authority and a server certificate for 127.0.0.1, made anew.
-bool makeCertificates(const QString &directory)
-{
-    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-    QFile extensions(directory + QStringLiteral("/server.ext"));
-    if (!extensions.open(QIODevice::WriteOnly))
-        return false;
-    extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-    extensions.close();
-    return runOpenssl(directory, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec
-                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                        QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                        QStringLiteral("-subj"), QStringLiteral("/CN=Velmora test authority")})
-        && runOpenssl(directory, QStringList{QStringLiteral("req")} + ec
-                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
-                                        QStringLiteral("-out"), QStringLiteral("server.csr"),
-                                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")})
-        && runOpenssl(directory, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                                  QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-                                  QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                                  QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
-                                  QStringLiteral("-extfile"), QStringLiteral("server.ext"), QStringLiteral("-out"),
-                                  QStringLiteral("server.pem")});
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Makes the client trust only the test authority; returns the server's setup.
-QSslConfiguration trustTestAuthority(const QString &directory)
-{
-    QSslConfiguration client = QSslConfiguration::defaultConfiguration();
-    client.setCaCertificates(QSslCertificate::fromData(readFile(directory + QStringLiteral("/ca.pem"))));
-    QSslConfiguration::setDefaultConfiguration(client);
-
-    QSslConfiguration server = QSslConfiguration::defaultConfiguration();
-    server.setLocalCertificate(QSslCertificate(readFile(directory + QStringLiteral("/server.pem"))));
-    server.setPrivateKey(QSslKey(readFile(directory + QStringLiteral("/server.key")), QSsl::Ec));
-    server.setPeerVerifyMode(QSslSocket::VerifyNone);
-    return server;
-}
-
-// Answers every request with the response it was given.
-class RateServer : public QObject
-{
-    Q_OBJECT
-
-public:
-    struct Response {
-        int status = 200;
-        QByteArray body;
-        QByteArray headers;
-        bool dropMidBody = false;
-        bool silent = false;
-    };
-
-    explicit RateServer(const QSslConfiguration &configuration)
-    {
-        m_server.setSslConfiguration(configuration);
-        connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &RateServer::accept);
-        m_server.listen(QHostAddress::LocalHost);
-    }
-
-    bool isListening() const { return m_server.isListening(); }
-    QString url(const char *path = ratesPath) const
-    {
-        return QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    int requests() const { return m_requests; }
-    void setResponse(const Response &response) { m_response = response; }
-
-Q_SIGNALS:
-    void requestReceived();
-
-private:
-    void accept()
-    {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            read(socket);
-        }
-    }
-
-    void read(QTcpSocket *socket)
-    {
-        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-        socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
-            return;
-        socket->setProperty("answered", true);
-        ++m_requests;
-        Q_EMIT requestReceived();
-        if (m_response.silent)
-            return;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(m_response.status) + " Test\r\n"
-            + "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: "
-            + QByteArray::number(m_response.body.size()) + "\r\n" + m_response.headers + "\r\n";
-        socket->write(head);
-        socket->write(m_response.dropMidBody ? m_response.body.left(m_response.body.size() / 2) : m_response.body);
-        socket->disconnectFromHost();
-    }
-
-    QSslServer m_server;
-    Response m_response;
-    int m_requests = 0;
-};
 
 UnitCategory currencies()
 {
@@ -183,13 +57,6 @@ QList<double> allFactors()
     return factors;
 }
 
-void setAge(const QString &path, qint64 seconds)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
-}
-
 // The time stamp that a file written now gets, from the file system's clock.
 QDateTime fileClock(const QString &path)
 {
@@ -199,36 +66,6 @@ QDateTime fileClock(const QString &path)
     file.write("x");
     file.close();
     return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
-}
-
-// The library downloads only when an interface other than loopback is up.
-bool hostLooksOnline()
-{
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        if (interface.flags().testFlag(QNetworkInterface::IsUp)
-            && !interface.flags().testFlag(QNetworkInterface::IsLoopBack))
-            return true;
-    }
-    return false;
-}
-
-// QSKIP with a message alone leaves its variadic part empty, which clang's
-// -Wpedantic rejects.
-#define SKIP_TEST(message)                                                                                 \
-    do {                                                                                                   \
-        QTest::qSkip(message, __FILE__, __LINE__);                                                         \
-        return;                                                                                            \
-    } while (false)
-
-#define SKIP_WHEN_OFFLINE()                                                                                \
-    if (!hostLooksOnline())                                                                                \
-    SKIP_TEST("no interface but loopback is up: the library takes this host for offline")
-
-QString tablePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/libvelmora/currency.xml");
 }
 
 } // namespace
@@ -383,7 +220,7 @@ void TestCurrencySync::failedDownload_data()
                                << QByteArray() << false << false << int(QtCriticalMsg) << parseError;
     QTest::newRow("well-formed page without rates") << 200 << QByteArray("<html><body><p>Log in</p></body></html>")
                                                     << QByteArray() << false << false << int(QtCriticalMsg)
-                                                    << parseError;
+                                                    << QString::fromLatin1(noRatesMessage);
     QTest::newRow("document cut off") << 200 << document.left(document.indexOf("JPY")) << QByteArray() << false
                                       << false << int(QtCriticalMsg) << parseError;
     QTest::newRow("connection dropped mid-body") << 200 << document << QByteArray() << true << false
@@ -604,10 +441,10 @@ int exitInFlight(int argc, char **argv)
         return 3;
     QTextStream out(stdout);
     QObject::connect(job, &UpdateJob::finished, [&out] { out << "finished\n" << Qt::flush; });
-    QObject::connect(&server, &RateServer::requestReceived, &app, [&out, &app] {
+    server.onRequest = [&out, &app] {
         out << "request in flight\n" << Qt::flush;
         app.quit();
-    });
+    };
     app.exec();
     out << "leaving\n" << Qt::flush;
     return 0;

@@ -306,9 +306,12 @@ void TestHostile::rateDocuments_data()
     QTest::newRow("unclosed 1000000 deep") << QByteArray("<a>").repeated(1000000) << false << 0.0;
 
     QByteArray many;
-    for (int i = 1; i <= 50000; ++i)
+    for (int i = 1; i <= 2000; ++i)
         many += usdEntry(QByteArray::number(1.0 + i / 1e6, 'g', 17));
-    QTest::newRow("50000 entries, the last stays") << rateDocument(many) << true << 1.0 + 50000 / 1e6;
+    QTest::newRow("2000 entries, the last stays") << rateDocument(many) << true << 1.0 + 2000 / 1e6;
+    for (int i = 2001; i <= 50000; ++i)
+        many += usdEntry(QByteArray::number(1.0 + i / 1e6, 'g', 17));
+    QTest::newRow("50000 entries: too large") << rateDocument(many) << false << 0.0;
     QTest::newRow("a million entries") << rateDocument(usdEntry("1.25").repeated(1000000)) << false << 0.0;
     QTest::newRow("a million empty elements") << "<r>" + QByteArray("<Cube/>").repeated(1000000) + "</r>" << false
                                               << 0.0;
@@ -372,8 +375,11 @@ void TestHostile::tableReadAtConversion()
     QCOMPARE(file.write(document), document.size());
     file.close();
 
+    // Reported once; the unchanged file is not read again.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QTest::ignoreMessage(QtCriticalMsg, "currency conversion fetch could not parse obtained XML, update aborted");
+        if (attempt == 0)
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 "currency conversion fetch could not parse obtained XML, update aborted");
         const Value euros = Value(2.0, QStringLiteral("USD")).convertTo(QStringLiteral("EUR"));
         QVERIFY(!euros.isNull());
         QVERIFY(std::isnan(euros.number()));

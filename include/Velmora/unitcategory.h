@@ -96,10 +96,13 @@ public:
      * category and for categories without an online table). The job deletes
      * itself after finished().
      *
-     * The refresh rewrites the currency factors, without a lock, in the
-     * thread whose event loop delivers the download; currency conversions
-     * and refreshes must run on that thread or be serialised by the
-     * application. Call this from one thread only.
+     * The download runs on the event loop of the thread that made the first
+     * download's network access manager (the first caller's); the call
+     * needs a QCoreApplication and returns null without one. Call this from
+     * that one thread. Currency conversions may run on any thread meanwhile:
+     * each currency's factor changes as one atomic word, so a conversion
+     * uses the old or the new rate of each currency, and the first reading
+     * of the table is made by one thread while the others wait for it.
      */
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod = std::chrono::hours(24)) const;
 

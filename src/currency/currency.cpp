@@ -110,9 +110,39 @@ CurrencyCategoryPrivate::~CurrencyCategoryPrivate()
 
 Value CurrencyCategoryPrivate::convert(const Value &value, const Unit &toUnit) const
 {
-    if (!m_ratesLoaded)
-        m_ratesLoaded = readConversionTable(*this, currencyCacheFilePath());
+    if (!m_ratesLoaded.load(std::memory_order_acquire))
+        loadTable();
     return UnitCategoryPrivate::convert(value, toUnit);
+}
+
+void CurrencyCategoryPrivate::loadTable() const
+{
+    const std::lock_guard<std::mutex> lock(m_readMutex);
+    // Another thread may have read it while this one waited.
+    if (m_ratesLoaded.load(std::memory_order_relaxed))
+        return;
+    const QString path = currencyCacheFilePath();
+    if (m_haveFailed && path == m_failedPath && fileStamp(path) == m_failedStamp)
+        return;
+    FileStamp stamp;
+    const bool loaded = readConversionTable(*this, path, &stamp);
+    m_failedPath = path;
+    m_failedStamp = stamp;
+    m_haveFailed = !loaded;
+    m_ratesLoaded.store(loaded, std::memory_order_release);
+}
+
+bool CurrencyCategoryPrivate::reloadTable()
+{
+    const std::lock_guard<std::mutex> lock(m_readMutex);
+    const QString path = currencyCacheFilePath();
+    FileStamp stamp;
+    const bool loaded = readConversionTable(*this, path, &stamp);
+    m_failedPath = path;
+    m_failedStamp = stamp;
+    m_haveFailed = !loaded;
+    m_ratesLoaded.store(loaded, std::memory_order_release);
+    return loaded;
 }
 
 QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()

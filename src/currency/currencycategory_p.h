@@ -4,8 +4,11 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 
+#include "ratetable_p.h"
 #include "unitcategory_p.h"
 
 class QNetworkReply;
@@ -20,6 +23,7 @@ public:
     ~CurrencyCategoryPrivate() override;
 
     /// Reads the rate table file first while no table has been read yet.
+    /// Safe from any thread.
     Value convert(const Value &value, const Unit &toUnit) const override;
     bool hasOnlineConversionTable() const override { return true; }
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod) override;
@@ -27,12 +31,29 @@ public:
     /// Runs when the download in flight ends, before any job's finished().
     void handleReply(QNetworkReply *reply);
 
+    /// Reads the table file unless one was read already, or the file is the
+    /// one that failed last time. One thread at a time reads; the others wait.
+    void loadTable() const;
+    /// Reads the table file just saved, whatever was read before.
+    bool reloadTable();
+
     // The download in flight, not owned. A guarded pointer, because the
     // manager may delete its replies at exit before this category goes.
+    // Used only by the thread that syncs.
     QPointer<QNetworkReply> m_pendingReply;
     QMetaObject::Connection m_replyConnection;
-    // Set by the lazy read in the const convert().
-    mutable bool m_ratesLoaded = false;
+
+    // Set by the lazy read in the const convert() and by each refresh. Its
+    // store releases the factors the read set; conversions load it with
+    // acquire, which is a plain load on x86-64.
+    mutable std::atomic<bool> m_ratesLoaded{false};
+    // Guards the reads of the file and what is below.
+    mutable std::mutex m_readMutex;
+    // The file looked at by the last read that failed, so that an unchanged
+    // broken or missing table is neither read nor reported again.
+    mutable QString m_failedPath;
+    mutable FileStamp m_failedStamp;
+    mutable bool m_haveFailed = false;
 };
 
 /// Builds a currency category as makeCurrencyCategory() does, for callers

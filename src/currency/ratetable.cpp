@@ -8,7 +8,13 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "currencylog_p.h"
 #include "ratetable_p.h"
@@ -21,34 +27,119 @@ namespace Velmora
 namespace
 {
 
-// The bank's daily document is a few kilobytes, four elements deep; these
-// bound the work a hostile document can cause.
-constexpr qint64 maxDocumentSize = 4 * 1024 * 1024;
+// The bank's document is four elements deep and has at most three attributes
+// on an element. The XML reader checks each attribute against all earlier
+// ones of its element, so their count is bounded before it ever sees them.
 constexpr int maxDepth = 64;
+constexpr int maxAttributes = 32;
 // Below this a rate would make an absurd factor; it also catches zero, which
 // is what text that is no number reads as.
 constexpr double minimumRate = 1e-12;
 
-} // namespace
+// Each entity the document declares may expand to this many characters at
+// most, and it may use such entities this often: together they bound the
+// text that expansion can make to the size limit.
+constexpr int maxEntityExpansion = 1024;
+constexpr int maxEntityReferences = int(maxRateDocumentSize / maxEntityExpansion);
 
-QString currencyCacheFilePath()
+// A reference to anything but a character or one of the five predefined
+// entities, at p (which points at '&').
+bool isDeclaredEntityReference(const char *p, const char *end)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QLatin1String("/libvelmora/currency.xml");
+    ++p;
+    if (p < end && *p == '#')
+        return false;
+    for (const char *predefined : {"lt;", "gt;", "amp;", "apos;", "quot;"}) {
+        const std::size_t length = std::strlen(predefined);
+        if (std::size_t(end - p) >= length && std::memcmp(p, predefined, length) == 0)
+            return false;
+    }
+    return true;
 }
 
-RateReading readRateDocument(const UnitCategoryPrivate &category, QIODevice &device, RateUse use)
+// A lexical pass over the raw bytes: counts the '=' of each tag outside
+// quoted values and the references to declared entities, skipping comments,
+// processing instructions and CDATA. It errs towards counting too many,
+// never too few.
+bool withinLexicalLimits(const QByteArray &document)
+{
+    const char *p = document.constData();
+    const char *const end = p + document.size();
+    int references = 0;
+    auto skipPast = [&p, end](const char *terminator) {
+        const std::size_t length = std::strlen(terminator);
+        while (p < end && (std::size_t(end - p) < length || std::memcmp(p, terminator, length) != 0))
+            ++p;
+        p = std::size_t(end - p) >= length ? p + length : end;
+    };
+    auto startsWith = [&p, end](const char *prefix) {
+        const std::size_t length = std::strlen(prefix);
+        return std::size_t(end - p) >= length && std::memcmp(p, prefix, length) == 0;
+    };
+    auto countReference = [&p, end, &references] {
+        return !isDeclaredEntityReference(p, end) || ++references <= maxEntityReferences;
+    };
+    while (p < end) {
+        if (*p == '&' && !countReference())
+            return false;
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        if (startsWith("<!--")) {
+            skipPast("-->");
+            continue;
+        }
+        if (startsWith("<![CDATA[")) {
+            skipPast("]]>");
+            continue;
+        }
+        if (startsWith("<?")) {
+            skipPast("?>");
+            continue;
+        }
+        ++p;
+        int attributes = 0;
+        char quote = 0;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (c == '&' && !countReference())
+                return false;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++attributes > maxAttributes)
+                    return false;
+            } else if (c == '>') {
+                ++p;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+RateReading readDocument(const UnitCategoryPrivate *category, const QByteArray &document, RateUse use)
 {
     RateReading reading;
-    if (!device.isSequential() && device.size() - device.pos() > maxDocumentSize)
+    if (document.size() > maxRateDocumentSize || !withinLexicalLimits(document))
         return reading;
 
     // No entity resolver is set, so external entities stay unresolved.
-    QXmlStreamReader reader(&device);
+    QXmlStreamReader reader(document);
+    reader.setEntityExpansionLimit(maxEntityExpansion);
     int depth = 0;
+    // Entities declared in the document could expand into far more text
+    // than its bytes hold; the text read counts against the size limit too.
+    qint64 text = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (reader.characterOffset() > maxDocumentSize) {
+        if (token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference)
+            text += reader.text().size();
+        if (reader.characterOffset() > maxRateDocumentSize || text > maxRateDocumentSize) {
             reader.raiseError(QStringLiteral("document too large"));
             break;
         }
@@ -65,10 +156,16 @@ RateReading readRateDocument(const UnitCategoryPrivate &category, QIODevice &dev
         if (reader.name() != QLatin1String("Cube"))
             continue;
         const QXmlStreamAttributes attributes = reader.attributes();
-        if (!attributes.hasAttribute(QLatin1String("currency")))
+        if (!reading.date.isValid() && attributes.hasAttribute(QLatin1String("time")))
+            reading.date = QDate::fromString(attributes.value(QLatin1String("time")).toString(), Qt::ISODate);
+        if (!category || !attributes.hasAttribute(QLatin1String("currency")))
             continue;
-        Unit unit = category.m_unitsByName.value(attributes.value(QLatin1String("currency")).toString());
+        Unit unit = category->m_unitsByName.value(attributes.value(QLatin1String("currency")).toString());
         if (!unit.isValid())
+            continue;
+        // The euro's factor is 1 by definition; a rate for it would skew
+        // every other currency.
+        if (UnitPrivate::get(unit) == UnitPrivate::get(category->m_defaultUnit))
             continue;
         bool ok = false;
         double rate = attributes.value(QLatin1String("rate")).toDouble(&ok);
@@ -84,47 +181,158 @@ RateReading readRateDocument(const UnitCategoryPrivate &category, QIODevice &dev
         }
     }
     reading.wellFormed = !reader.hasError();
+    if (!reading.wellFormed)
+        reading.date = QDate();
     return reading;
+}
+
+FileStamp stampOf(const struct stat &status)
+{
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = qint64(status.st_size);
+    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.inode = quint64(status.st_ino);
+    stamp.device = quint64(status.st_dev);
+    return stamp;
+}
+
+} // namespace
+
+QString currencyCacheFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QLatin1String("/libvelmora/currency.xml");
 }
 
 RateReading readRateDocument(const UnitCategoryPrivate &category, const QByteArray &document, RateUse use)
 {
-    QBuffer buffer;
-    buffer.setData(document);
-    buffer.open(QIODevice::ReadOnly);
-    return readRateDocument(category, buffer, use);
+    return readDocument(&category, document, use);
 }
 
-bool readConversionTable(const UnitCategoryPrivate &category, const QString &path)
+RateReading readRateDocument(const UnitCategoryPrivate &category, QIODevice &device, RateUse use)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!device.isSequential() && device.size() - device.pos() > maxRateDocumentSize)
+        return RateReading();
+    // One byte more than allowed is enough to refuse it.
+    return readDocument(&category, device.read(maxRateDocumentSize + 1), use);
+}
+
+QDate rateDocumentDate(const QByteArray &document)
+{
+    return readDocument(nullptr, document, RateUse::CheckOnly).date;
+}
+
+FileStamp fileStamp(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return FileStamp();
+    return stampOf(status);
+}
+
+TableFileStatus readTableFile(const QString &path, QByteArray *bytes, FileStamp *stamp)
+{
+    *stamp = FileStamp();
+    // Non-blocking, so that a FIFO put there cannot hold the caller in open().
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // Unreadable is as good as missing; only what is no file is reported.
+        struct stat status;
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return TableFileStatus::Missing;
+        *stamp = stampOf(status);
+        return S_ISREG(status.st_mode) ? TableFileStatus::Missing : TableFileStatus::NotRegular;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return TableFileStatus::Missing;
+    }
+    *stamp = stampOf(status);
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return TableFileStatus::NotRegular;
+    }
+    if (status.st_size > maxRateDocumentSize) {
+        ::close(fd);
+        return TableFileStatus::TooLarge;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return TableFileStatus::Missing;
+    }
+    // The file may grow after fstat(): never read more than the limit.
+    *bytes = file.read(maxRateDocumentSize + 1);
+    return bytes->size() > maxRateDocumentSize ? TableFileStatus::TooLarge : TableFileStatus::Read;
+}
+
+bool readConversionTable(const UnitCategoryPrivate &category, const QString &path, FileStamp *stamp)
+{
+    QByteArray document;
+    FileStamp seen;
+    const TableFileStatus status = readTableFile(path, &document, &seen);
+    if (stamp)
+        *stamp = seen;
+    switch (status) {
+    case TableFileStatus::Missing:
         return false;
-    const RateReading reading = readRateDocument(category, file);
+    case TableFileStatus::NotRegular:
+        VELMORA_LOG(warning).noquote() << "currency conversion table" << path
+                                       << "is not a regular file, not read";
+        return false;
+    case TableFileStatus::TooLarge:
+        VELMORA_LOG(critical) << "currency conversion fetch could not parse obtained XML, update aborted";
+        return false;
+    case TableFileStatus::Read:
+        break;
+    }
+    const RateReading reading = readDocument(&category, document, RateUse::Apply);
     if (!reading.wellFormed)
         VELMORA_LOG(critical) << "currency conversion fetch could not parse obtained XML, update aborted";
     return reading.wellFormed;
 }
 
-bool saveConversionTable(const QByteArray &document)
+bool saveConversionTable(const QByteArray &document, QString *error)
 {
     const QString path = currencyCacheFilePath();
-    const QString directory = QFileInfo(path).absolutePath();
+    auto fail = [&path, error](const QString &reason) {
+        const QString message = QStringLiteral("currency conversion table not saved to %1: %2").arg(path, reason);
+        VELMORA_LOG(critical).noquote() << message;
+        if (error)
+            *error = message;
+        return false;
+    };
+
+    // QSaveFile would replace the target of a link; whatever the link points
+    // to is not ours to overwrite.
+    const QFileInfo target(path);
+    if (target.isSymLink())
+        return fail(QStringLiteral("it is a symbolic link"));
+    if (target.exists() && !target.isFile())
+        return fail(QStringLiteral("it is not a regular file"));
+
+    const QString directory = target.absolutePath();
     if (!QFileInfo::exists(directory))
         QDir().mkpath(directory);
 
     // Written beside the old table and moved over it on commit, so a reader
     // sees either the old document or the new one.
+    // Unbuffered, so that a full disk shows at the write and not later.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(document);
-        if (file.commit()) {
-            VELMORA_LOG(info) << "currency conversion table data obtained via network";
-            return true;
-        }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    // Only a table written to the last byte may replace the old one.
+    if (file.write(document) != document.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(reason);
     }
-    VELMORA_LOG(critical).noquote() << file.errorString();
-    return false;
+    if (!file.commit())
+        return fail(file.errorString());
+    VELMORA_LOG(info) << "currency conversion table data obtained via network";
+    return true;
 }
 
 QDateTime Currency::lastConversionTableUpdate()
@@ -135,6 +343,15 @@ QDateTime Currency::lastConversionTableUpdate()
         return info.fileTime(QFileDevice::FileModificationTime);
     VELMORA_LOG(debug) << "No cache file available:" << path;
     return QDateTime();
+}
+
+QDate Currency::conversionTableDate()
+{
+    QByteArray document;
+    FileStamp stamp;
+    if (readTableFile(currencyCacheFilePath(), &document, &stamp) != TableFileStatus::Read)
+        return QDate();
+    return rateDocumentDate(document);
 }
 
 } // namespace Velmora

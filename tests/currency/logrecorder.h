@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <mutex>
+
 // Records what the library logs while it lives; other messages go on to the
 // handler that was installed before.
 class LogRecorder
@@ -61,6 +63,8 @@ private:
     {
         LogRecorder *recorder = current();
         if (recorder && context.category && qstrcmp(context.category, "lumo.velmora") == 0) {
+            // The library may log from any thread.
+            const std::lock_guard<std::mutex> lock(recorder->m_mutex);
             recorder->m_entries.append({type, message});
             return;
         }
@@ -69,5 +73,6 @@ private:
     }
 
     QtMessageHandler m_previous = nullptr;
+    std::mutex m_mutex;
     QList<Entry> m_entries;
 };
