@@ -97,6 +97,7 @@ QTextStream &err()
 
 QString quoted(const QString &text)
 {
+    // Translators: quotes a name the user typed, in the language's quotation marks.
     return TOOL_I18N("'%1'").arg(text);
 }
 
