@@ -308,10 +308,13 @@ Tool::Tool(QCoreApplication &app, const Converter &converter)
     , m_search(QStringLiteral("search"),
                TOOL_I18N("List the units whose names, symbols or synonyms contain TEXT, ignoring case, with "
                          "their categories."),
+               // Translators: the value of --search in the help.
                TOOL_I18N("TEXT"))
     , m_symbolsOption(QStringLiteral("symbols"), TOOL_I18N("Write amounts with unit symbols (\"62.1373 mi\")."))
     , m_precisionOption(QStringLiteral("precision"),
-                        TOOL_I18N("Write every amount to N significant digits (1 to 17)."), TOOL_I18N("N"))
+                        TOOL_I18N("Write every amount to N significant digits (1 to 17)."),
+                        // Translators: the value of --precision in the help.
+                        TOOL_I18N("N"))
     , m_updateRates(QStringLiteral("update-rates"),
                     TOOL_I18N("Download the euro reference rates of the European Central Bank for the currency "
                               "conversions."))
@@ -327,6 +330,8 @@ Tool::Tool(QCoreApplication &app, const Converter &converter)
 
 QString Tool::helpText() const
 {
+    // Translators: the option names stay; the placeholders in capitals may be
+    // translated, as long as the help's other texts use the same words.
     QString text = TOOL_I18N("Usage: velmora-convert [OPTION]... AMOUNT UNIT [TARGET-UNIT]\n"
                              "       velmora-convert --list [CATEGORY]\n"
                              "       velmora-convert --search TEXT\n"
@@ -351,6 +356,7 @@ QString Tool::helpText() const
             left += QLatin1Char(' ') + option->valueName();
         // The category is an argument of its own, since an option's value cannot be optional.
         if (option == &m_list)
+            // Translators: the optional argument of --list in the help.
             left += QLatin1Char(' ') + TOOL_I18N("[CATEGORY]");
         rows.append({left, option->description()});
     }
