@@ -42,7 +42,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 using namespace Velmora;
 
@@ -101,15 +100,15 @@ QString quoted(const QString &text)
     return TOOL_I18N("'%1'").arg(text);
 }
 
+enum ExitStatus { Success = 0, ConversionFailed = 1, UsageError = 2 };
+
 int fail(const QString &message)
 {
     out().flush();
     err() << "velmora-convert: " << message << '\n';
     err().flush();
-    return 1;
+    return ConversionFailed;
 }
-
-enum ExitStatus { Success = 0, ConversionFailed = 1, UsageError = 2 };
 
 int usageError(const QString &message)
 {
@@ -273,6 +272,7 @@ public:
 
 private:
     QString helpText() const;
+    int parseError(const QCommandLineParser &parser, const QStringList &arguments) const;
     int list(const QStringList &arguments);
     int search(const QString &text);
     int completeUnits(const QString &prefix);
@@ -418,31 +418,42 @@ QString unmasked(QString argument)
     return argument;
 }
 
+// Each option is named as it was typed, without a value given with "=".
+int Tool::parseError(const QCommandLineParser &parser, const QStringList &arguments) const
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
+            continue;
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        const QString name = typed.mid(typed.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (unknown.contains(name))
+            return usageError(TOOL_I18N("unknown option %1").arg(quoted(typed)));
+        const auto option = std::find_if(m_options.cbegin(), m_options.cend(), [&name](const QCommandLineOption *o) {
+            return o->names().contains(name);
+        });
+        if (option == m_options.cend())
+            continue;
+        const bool takesValue = !(*option)->valueName().isEmpty();
+        if (!takesValue && typed != argument)
+            return usageError(TOOL_I18N("%1 takes no value").arg(quoted(typed)));
+        if (takesValue && typed == argument && i == arguments.size() - 1)
+            return usageError(TOOL_I18N("missing value after %1").arg(quoted(typed)));
+    }
+    return usageError(parser.errorText());
+}
+
 int Tool::run(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const QCommandLineOption *option : std::as_const(m_options))
         parser.addOption(*option);
-    if (!parser.parse(maskNegativeNumbers(arguments))) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            // Named as it was typed, without a value given with "=".
-            const QString &name = unknown.first();
-            QString typed = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-            for (const QString &argument : arguments.mid(1)) {
-                const QString option = argument.section(QLatin1Char('='), 0, 0);
-                if (option.startsWith(QLatin1Char('-')) && option.mid(option.startsWith(QLatin1String("--")) ? 2 : 1) == name) {
-                    typed = option;
-                    break;
-                }
-            }
-            return usageError(TOOL_I18N("unknown option %1").arg(quoted(typed)));
-        }
-        // A value-taking option given last.
-        QString option = arguments.isEmpty() ? QString() : arguments.last();
-        return usageError(TOOL_I18N("missing value after %1").arg(quoted(option)));
-    }
+    if (!parser.parse(maskNegativeNumbers(arguments)))
+        return parseError(parser, arguments);
 
     if (parser.isSet(m_help)) {
         out() << helpText();

@@ -166,6 +166,11 @@ void TestConvertTool::statuses_data()
                                     << 2 << "" << "unknown option '--frobnicate'";
     QTest::newRow("unknown option with a value") << QStringList{QStringLiteral("--frob=3")} << 2 << ""
                                                  << "unknown option '--frob'";
+    QTest::newRow("value to a flag") << QStringList{QStringLiteral("--symbols=3")} << 2 << ""
+                                     << "'--symbols' takes no value";
+    QTest::newRow("unknown option after a known one")
+        << QStringList{QStringLiteral("--symbols"), QStringLiteral("--frob"), QStringLiteral("1"), QStringLiteral("m")}
+        << 2 << "" << "unknown option '--frob'";
     QTest::newRow("unknown short option") << QStringList{QStringLiteral("-x")} << 2 << "" << "unknown option '-x'";
     QTest::newRow("stray argument") << QStringList{QStringLiteral("100"), QStringLiteral("km"), QStringLiteral("mi"),
                                                    QStringLiteral("extra")}
