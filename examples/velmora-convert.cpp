@@ -517,7 +517,8 @@ int Tool::list(const QStringList &arguments)
             return c.name().compare(name, Qt::CaseInsensitive) == 0;
         });
         if (found == categories.cend())
-            return usageError(TOOL_I18N("unknown category %1: velmora-convert --list shows them all").arg(quoted(name)));
+            return usageError(
+                TOOL_I18N("unknown category %1: velmora-convert --list shows them all").arg(quoted(name)));
         categories = {*found};
     }
     for (const UnitCategory &category : std::as_const(categories)) {
