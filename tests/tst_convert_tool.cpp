@@ -521,8 +521,11 @@ void TestConvertTool::messages()
 
     QFile file(catalogue);
     const QByteArray key = QByteArray(toolContext) + '\004';
-    if (language != "xx" && (!file.open(QIODevice::ReadOnly) || !file.readAll().contains(key)))
-        QSKIP("no catalogue of this language has the tool's messages");
+    if (language != "xx" && (!file.open(QIODevice::ReadOnly) || !file.readAll().contains(key))) {
+        // Not QSKIP: its empty variadic part fails clang's -Wpedantic.
+        QTest::qSkip("no catalogue of this language has the tool's messages", __FILE__, __LINE__);
+        return;
+    }
     const std::optional<QString> tool = installCopy(catalogue, language);
     QVERIFY(tool);
     const QString localeDir = QFileInfo(*tool).absolutePath() + QStringLiteral("/../share/locale");
