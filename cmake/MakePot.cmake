@@ -36,7 +36,10 @@ extract(${WORK_DIR}/descriptions.pot "-kVD:1" "unit description in lists" ${sour
 extract(${WORK_DIR}/synonyms.pot "-kVN:1" "unit synonyms for matching user input" ${sources})
 extract(${WORK_DIR}/real.pot "-kVR:1" "amount in units (real)" ${sources})
 extract(${WORK_DIR}/integer.pot "-kVP:1,2" "amount in units (integer)" ${sources})
-foreach(name texts descriptions synonyms real integer)
+# The command-line tool's own messages share the domain under one context.
+extract(${WORK_DIR}/tool.pot "-kTOOL_I18N:1;-kTOOL_I18NP:1,2;--add-comments=Translators:" "velmora-convert command-line tool"
+    examples/velmora-convert.cpp)
+foreach(name texts descriptions synonyms real integer tool)
     if(EXISTS ${WORK_DIR}/${name}.pot)
         list(APPEND pieces ${WORK_DIR}/${name}.pot)
     endif()

@@ -1,0 +1,64 @@
+#!/bin/bash
+# Sources the bash completion of velmora-convert and completes a few command
+# lines with the built tool.
+# Usage: completion.sh <completion file> <velmora-convert>
+set -u
+# shellcheck source=/dev/null
+source "$1"
+tool=$2
+failures=0
+
+complete -p velmora-convert | grep -q -- '-F _velmora_convert' || { echo "no completion registered"; exit 1; }
+
+# Completes the words given (the last one being completed) and checks that
+# the candidates are exactly the expected ones, given one a line.
+expect() {
+    local expected=$1
+    shift
+    COMP_WORDS=("$tool" "$@")
+    COMP_CWORD=$#
+    COMPREPLY=()
+    _velmora_convert
+    local actual
+    actual=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d')
+    if [ "$actual" != "$expected" ]; then
+        printf 'completing "%s": got\n%s\nexpected\n%s\n' "$*" "$actual" "$expected"
+        failures=$((failures + 1))
+    fi
+}
+
+# Checks that one candidate is among those offered.
+offers() {
+    local candidate=$1
+    shift
+    COMP_WORDS=("$tool" "$@")
+    COMP_CWORD=$#
+    COMPREPLY=()
+    _velmora_convert
+    local found=no c
+    for c in "${COMPREPLY[@]}"; do
+        [ "$c" = "$candidate" ] && found=yes
+    done
+    if [ $found = no ]; then
+        printf 'completing "%s": "%s" not among %s\n' "$*" "$candidate" "${COMPREPLY[*]}"
+        failures=$((failures + 1))
+    fi
+}
+
+expect --symbols --sym
+expect $'--search\n--symbols' --s
+expect $'--precision' --pre
+expect "Length" --list Len
+expect 'Fuel\ Efficiency' --list fu
+expect $'kilometers\\ per\\ hour\nkilometers\\ per\\ liter' 100 'kilometers\ per'
+expect $'mpg\\ \\(imp\\)\nmpg\\ \\(imperial\\)' 100 'mpg\ \(i'
+offers miles 100 km mil
+offers km -40 km
+offers °F --symbols -40 °C °
+# The amount, an option's value and a fourth word get nothing.
+expect "" 10
+expect "" --precision ""
+expect "" --search km
+expect "" 100 km mi m
+
+exit $((failures > 0))
