@@ -56,27 +56,25 @@ ConverterPrivate *buildRegistry()
     return registry;
 }
 
-// Holds the process-wide registry, built once and thread-safely on first use,
-// and releases it at exit. Values do not count references to it, so from then
-// on their destructors must leave its units alone.
-struct RegistryHolder {
-    ~RegistryHolder() { registryReleased.store(true, std::memory_order_relaxed); }
-    const QExplicitlySharedDataPointer<ConverterPrivate> registry{buildRegistry()};
-};
-
-const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
+// The process-wide registry, built once and thread-safely on first use and
+// never released: a handle in static storage may still look up and convert
+// while the program exits, after every other static is gone. The pointer
+// keeps it reachable, so leak checkers do not count it.
+ConverterPrivate *registry()
 {
-    static const RegistryHolder holder;
-    return holder.registry;
+    static ConverterPrivate *const instance = [] {
+        ConverterPrivate *built = buildRegistry();
+        built->ref.ref();
+        return built;
+    }();
+    return instance;
 }
 
 } // namespace
 
-std::atomic<bool> registryReleased{false};
-
 ConverterPrivate *ConverterPrivate::instance()
 {
-    return registry().data();
+    return registry();
 }
 
 UnitPrivate *ConverterPrivate::unit(const QString &name) const
@@ -159,7 +157,11 @@ Converter::Converter()
 }
 
 Converter::Converter(const Converter &other) = default;
-Converter::Converter(Converter &&other) noexcept = default;
+// Every converter shares the one registry, so the moved-from one keeps it too.
+Converter::Converter(Converter &&other) noexcept
+    : d(other.d)
+{
+}
 Converter::~Converter() = default;
 Converter &Converter::operator=(const Converter &other) = default;
 

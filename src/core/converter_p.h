@@ -5,17 +5,12 @@
 #include <QSharedData>
 #include <QString>
 
-#include <atomic>
-
 #include <Velmora/identifiers.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
 namespace Velmora
 {
-
-// Set once the registry has been released at exit.
-extern std::atomic<bool> registryReleased;
 
 class UnitPrivate;
 class UnitCategoryPrivate;
@@ -31,7 +26,7 @@ public:
         UnitPrivate *unit = nullptr;
     };
 
-    /// The process-wide registry, built on first use.
+    /// The process-wide registry, built on first use and never released.
     static ConverterPrivate *instance();
 
     /// The first valid unit of that name or identifier; null when none.
