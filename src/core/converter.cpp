@@ -79,7 +79,7 @@ ConverterPrivate *ConverterPrivate::instance()
 
 UnitPrivate *ConverterPrivate::unit(const QString &name) const
 {
-    const auto found = m_byName.constFind(name);
+    const auto found = m_byName.constFind(QStringView(name));
     return found == m_byName.cend() ? nullptr : found->unit;
 }
 
@@ -137,16 +137,16 @@ void ConverterPrivate::finish()
         UnitCategoryPrivate *const c = category.d.data();
         for (const Unit &unit : std::as_const(c->m_units))
             unit.d->m_ownedByRegistry = true;
-        for (auto it = c->m_unitsByName.cbegin(); it != c->m_unitsByName.cend(); ++it) {
-            NameEntry &entry = m_byName[it.key()];
+        for (const UnitsByName::Entry &named : c->m_unitsByName) {
+            NameEntry &entry = m_byName[QStringView(named.name)];
             if (!entry.category)
                 entry.category = c;
-            if (!entry.unit && it.value().isValid())
-                entry.unit = it.value().d.data();
+            if (!entry.unit && named.unit->isValid())
+                entry.unit = named.unit;
         }
-        for (auto it = c->m_unitsById.cbegin(); it != c->m_unitsById.cend(); ++it) {
-            if (it.value().isValid() && !m_byId.contains(it.key()))
-                m_byId.insert(it.key(), it.value().d.data());
+        for (const UnitsById::Entry &identified : c->m_unitsById) {
+            if (identified.unit->isValid() && !m_byId.contains(identified.id))
+                m_byId.insert(identified.id, identified.unit);
         }
     }
 }
@@ -188,7 +188,7 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
 
 UnitCategory Converter::categoryForUnit(const QString &unit) const
 {
-    const auto found = d->m_byName.constFind(unit);
+    const auto found = d->m_byName.constFind(QStringView(unit));
     return found == d->m_byName.cend() ? UnitCategory() : UnitCategory(found->category);
 }
 

@@ -45,7 +45,8 @@ public:
     QMap<CategoryId, UnitCategory> m_categories;
     // Not owning: the categories own their units, and the indexes are never
     // changed after the registry is built.
-    QHash<QString, NameEntry> m_byName;
+    // Keys view the categories' names, which live as long as the registry.
+    QHash<QStringView, NameEntry> m_byName;
     QHash<UnitId, UnitPrivate *> m_byId;
 };
 
