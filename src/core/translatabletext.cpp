@@ -212,6 +212,23 @@ QString render(const char *text, qsizetype length, const QString *arguments, qsi
 namespace
 {
 
+// The catalogue key of a message with a context is "context\004text"; built
+// on the stack, since amount formats are looked up at every rendering.
+using MessageKey = QVarLengthArray<char, 256>;
+
+const char *messageKey(MessageKey &key, const char *context, qsizetype contextLength, const char *text,
+                       qsizetype textLength)
+{
+    if (contextLength == 0)
+        return text;
+    key.resize(contextLength + 1 + textLength + 1);
+    char *k = key.data();
+    memcpy(k, context, contextLength);
+    k[contextLength] = '\004';
+    memcpy(k + contextLength + 1, text, textLength + 1);
+    return k;
+}
+
 // toString() of a message given by its parts; the lengths are those of the
 // texts, which are null-terminated.
 QString translate(const char *domain, const char *context, qsizetype contextLength, const char *text,
@@ -222,18 +239,8 @@ QString translate(const char *domain, const char *context, qsizetype contextLeng
         return QString();
     bindDomainOnce(domain);
 
-    // The catalogue key of a message with a context is "context\004text";
-    // built on the stack, since amount formats are looked up at every rendering.
-    QVarLengthArray<char, 256> key;
-    const char *singular = text;
-    if (contextLength != 0) {
-        key.resize(contextLength + 1 + textLength + 1);
-        char *k = key.data();
-        memcpy(k, context, contextLength);
-        k[contextLength] = '\004';
-        memcpy(k + contextLength + 1, text, textLength + 1);
-        singular = k;
-    }
+    MessageKey key;
+    const char *singular = messageKey(key, context, contextLength, text, textLength);
     const char *result;
     if (isPlural) {
         const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
@@ -261,6 +268,29 @@ QString renderMessage(const char *domain, const char *context, const char *text)
 {
     return translate(domain, context, context ? qstrlen(context) : 0, text, text ? qstrlen(text) : 0, nullptr,
                      false, nullptr, 0, 0);
+}
+
+const char *translatedMessage(const char *domain, const char *context, const char *text)
+{
+    const qsizetype textLength = text ? qstrlen(text) : 0;
+    if (textLength == 0)
+        return nullptr;
+    bindDomainOnce(domain);
+    MessageKey key;
+    const char *message = messageKey(key, context, context ? qstrlen(context) : 0, text, textLength);
+    const char *result = dgettext(domain, message);
+    // An untranslated message comes back as the key itself.
+    return result == message ? nullptr : result;
+}
+
+bool hasCatalogue(const char *domain)
+{
+    bindDomainOnce(domain);
+    // gettext answers the empty message with the header entry of the
+    // catalogue it found for the language in force (msgfmt --check requires
+    // one of every catalogue), and with the message itself when it found none.
+    const char *header = dgettext(domain, "");
+    return header && *header;
 }
 
 QString TranslatableText::toString() const

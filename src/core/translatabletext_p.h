@@ -71,6 +71,14 @@ TranslatableText makePluralText(const char *domain, const char *context, const c
 /// for a null context), without building the message.
 QString renderMessage(const char *domain, const char *context, const char *text);
 
+/// The catalogue's translation of the message, or null when there is none
+/// in the language in force.
+const char *translatedMessage(const char *domain, const char *context, const char *text);
+
+/// Whether a catalogue of @p domain is loaded for the language in force.
+/// Where none is, every message renders as its source text.
+bool hasCatalogue(const char *domain);
+
 /// Fills the placeholders %1 to %99 of @p pattern with @p arguments in one
 /// pass: the lowest placeholder number takes the first argument, and text
 /// substituted is never scanned again.

@@ -178,7 +178,8 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
         const QStringView name = names[i].name;
         // Most units list their symbol or description among their names:
         // those keys share the unit's text instead of a copy of their own.
-        const QString key = name == d->m_symbol      ? d->m_symbol
+        const QString key = units[names[i].unit].staticSynonyms ? QString::fromRawData(name.data(), name.size())
+            : name == d->m_symbol                    ? d->m_symbol
             : name == d->m_description               ? d->m_description
             : name.size() == d->m_synonyms.size()    ? d->m_synonyms
                                                       : name.toString();

@@ -23,6 +23,8 @@ enum UnitRole { PlainUnit, CommonUnit, DefaultUnit };
 struct UnitWithRole {
     Unit unit;
     UnitRole role;
+    // The unit's synonyms are static data that outlives every category.
+    bool staticSynonyms = false;
 };
 
 class UnitPrivate;
