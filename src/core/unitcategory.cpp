@@ -94,7 +94,12 @@ quint64 prefixOf(QStringView name)
 }
 
 // QString's order (code units, then length), then the order of addition.
-bool lessName(const NameOfUnit &a, const NameOfUnit &b)
+// A function object, so that the sort inlines it.
+struct LessName {
+    bool operator()(const NameOfUnit &a, const NameOfUnit &b) const;
+};
+
+inline bool LessName::operator()(const NameOfUnit &a, const NameOfUnit &b) const
 {
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix;
@@ -145,14 +150,17 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         const Unit &unit = units[i].unit;
         unit.d->m_category = this;
+        // Split at every ';', empty parts dropped; the lists are short, so a
+        // plain scan beats a search call per part.
         const QStringView synonyms = unit.d->m_synonyms;
+        const char16_t *const text = synonyms.utf16();
+        const qsizetype length = synonyms.size();
         qsizetype start = 0;
-        while (start <= synonyms.size()) {
-            qsizetype end = synonyms.indexOf(QLatin1Char(';'), start);
-            if (end < 0)
-                end = synonyms.size();
+        for (qsizetype end = 0; end <= length; ++end) {
+            if (end < length && text[end] != u';')
+                continue;
             if (end > start) {
-                const QStringView name = synonyms.sliced(start, end - start);
+                const QStringView name(text + start, end - start);
                 names.push_back({prefixOf(name), name, i});
             }
             start = end + 1;
@@ -166,7 +174,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     }
 
     // Of equal names the unit added last wins, also across calls.
-    std::sort(names.begin(), names.end(), lessName);
+    std::sort(names.begin(), names.end(), LessName());
     std::vector<UnitsByName::Entry> byName;
     byName.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
