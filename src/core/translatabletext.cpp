@@ -29,10 +29,10 @@ void bindDomainOnce(const char *domain)
 }
 
 // The texts come from static tables that live as long as the library: they
-// are referred to, never copied.
-QByteArray staticText(const char *text)
+// are referred to, never copied. A null text is the empty one.
+const char *staticText(const char *text)
 {
-    return text ? QByteArray::fromRawData(text, qstrlen(text)) : QByteArray();
+    return text ? text : "";
 }
 
 } // namespace
@@ -42,6 +42,7 @@ TranslatableText makeText(const char *domain, const char *text)
     TranslatableText t;
     t.m_domain = staticText(domain);
     t.m_text = staticText(text);
+    t.m_textLength = quint32(qstrlen(t.m_text));
     return t;
 }
 
@@ -49,6 +50,7 @@ TranslatableText makeContextText(const char *domain, const char *context, const 
 {
     TranslatableText t = makeText(domain, text);
     t.m_context = staticText(context);
+    t.m_contextLength = quint32(qstrlen(t.m_context));
     return t;
 }
 
@@ -260,8 +262,8 @@ QString translate(const char *domain, const char *context, qsizetype contextLeng
 
 QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count) const
 {
-    return translate(m_domain.constData(), m_context.constData(), m_context.size(), m_text.constData(),
-                     m_text.size(), m_plural.constData(), m_isPlural, arguments, argumentCount, count);
+    return translate(m_domain, m_context, m_contextLength, m_text, m_textLength, m_plural, m_isPlural, arguments,
+                     argumentCount, count);
 }
 
 QString renderMessage(const char *domain, const char *context, const char *text)

@@ -42,7 +42,7 @@ public:
     static QString formatArgument(double value, int fieldWidth, char format, int precision, QChar fill);
     static QString formatArgument(const QString &value, int fieldWidth, QChar fill);
 
-    bool isEmpty() const { return m_text.isEmpty(); }
+    bool isEmpty() const { return m_textLength == 0; }
 
 private:
     friend TranslatableText makeText(const char *domain, const char *text);
@@ -50,13 +50,17 @@ private:
     friend TranslatableText makePluralText(const char *domain, const char *context,
                                            const char *singular, const char *plural);
 
-    QByteArray m_domain;
-    QByteArray m_context;
-    QByteArray m_text;
-    QByteArray m_plural;
+    // Every unit keeps three messages: pointers to the static texts and
+    // their lengths, never copies of them.
+    const char *m_domain = "";
+    const char *m_context = "";
+    const char *m_text = "";
+    const char *m_plural = "";
+    quint32 m_contextLength = 0;
+    quint32 m_textLength = 0;
+    int m_count = 0;
     bool m_isPlural = false;
     bool m_hasCount = false;
-    qlonglong m_count = 0;
     QList<QString> m_arguments;
 };
 
