@@ -6,6 +6,7 @@
 #include "unitcategory_p.h"
 #include "value_p.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Velmora
@@ -85,7 +86,7 @@ UnitPrivate *ConverterPrivate::unit(const QString &name) const
 
 UnitPrivate *ConverterPrivate::unit(UnitId id) const
 {
-    return m_byId.value(id, nullptr);
+    return m_byId.find(id);
 }
 
 namespace
@@ -130,7 +131,7 @@ void ConverterPrivate::finish()
     }
     // At most that many: growing step by step would rehash several times.
     m_byName.reserve(names);
-    m_byId.reserve(ids);
+    m_byId.m_entries.reserve(std::size_t(ids));
 
     // Ascending identifier, as the searches go: the first entry stays.
     for (const UnitCategory &category : std::as_const(m_categories)) {
@@ -145,10 +146,17 @@ void ConverterPrivate::finish()
                 entry.unit = named.unit;
         }
         for (const UnitsById::Entry &identified : c->m_unitsById) {
-            if (identified.unit->isValid() && !m_byId.contains(identified.id))
-                m_byId.insert(identified.id, identified.unit);
+            if (identified.unit->isValid())
+                m_byId.m_entries.push_back(identified);
         }
     }
+    // Stable, so that of equal identifiers the first category's comes first.
+    std::vector<UnitsById::Entry> &byId = m_byId.m_entries;
+    std::stable_sort(byId.begin(), byId.end(),
+                     [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
+    byId.erase(std::unique(byId.begin(), byId.end(),
+                           [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id == b.id; }),
+               byId.end());
 }
 
 Converter::Converter()

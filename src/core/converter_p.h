@@ -9,6 +9,8 @@
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
+#include "unitcategory_p.h"
+
 namespace Velmora
 {
 
@@ -47,7 +49,8 @@ public:
     // changed after the registry is built.
     // Keys view the categories' names, which live as long as the registry.
     QHash<QStringView, NameEntry> m_byName;
-    QHash<UnitId, UnitPrivate *> m_byId;
+    // The first valid unit of each identifier, in ascending identifier.
+    UnitsById m_byId;
 };
 
 } // namespace Velmora

@@ -86,30 +86,33 @@ QString TranslatableText::formatArgument(const QString &value, int fieldWidth, Q
     return QStringLiteral("%1").arg(value, fieldWidth, fill);
 }
 
-TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int base, QChar fill) const
+TranslatableText TranslatableText::withFormatted(const QString &formatted, const int *count) const
 {
     TranslatableText t = *this;
-    if (!t.m_hasCount) {
-        t.m_hasCount = true;
-        t.m_count = value;
+    auto *arguments = m_arguments ? new Arguments(*m_arguments) : new Arguments;
+    arguments->values.append(formatted);
+    if (count && !arguments->hasCount) {
+        arguments->hasCount = true;
+        arguments->count = *count;
     }
-    t.m_arguments.append(formatArgument(value, fieldWidth, base, fill));
+    t.m_arguments.reset(arguments);
     return t;
+}
+
+TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int base, QChar fill) const
+{
+    return withFormatted(formatArgument(value, fieldWidth, base, fill), &value);
 }
 
 TranslatableText TranslatableText::withArgument(double value, int fieldWidth, char format,
                                                 int precision, QChar fill) const
 {
-    TranslatableText t = *this;
-    t.m_arguments.append(formatArgument(value, fieldWidth, format, precision, fill));
-    return t;
+    return withFormatted(formatArgument(value, fieldWidth, format, precision, fill), nullptr);
 }
 
 TranslatableText TranslatableText::withArgument(const QString &value, int fieldWidth, QChar fill) const
 {
-    TranslatableText t = *this;
-    t.m_arguments.append(formatArgument(value, fieldWidth, fill));
-    return t;
+    return withFormatted(formatArgument(value, fieldWidth, fill), nullptr);
 }
 
 namespace
@@ -297,7 +300,9 @@ bool hasCatalogue(const char *domain)
 
 QString TranslatableText::toString() const
 {
-    return toString(m_arguments.constData(), m_arguments.size(), m_count);
+    if (!m_arguments)
+        return toString(nullptr, 0, 0);
+    return toString(m_arguments->values.constData(), m_arguments->values.size(), m_arguments->count);
 }
 
 QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 
 namespace Velmora
@@ -58,10 +60,17 @@ private:
     const char *m_plural = "";
     quint32 m_contextLength = 0;
     quint32 m_textLength = 0;
-    int m_count = 0;
     bool m_isPlural = false;
-    bool m_hasCount = false;
-    QList<QString> m_arguments;
+    // What withArgument() filled in; null in the formats that units keep.
+    struct Arguments : QSharedData {
+        QList<QString> values;
+        // The first integer argument, which picks the plural form.
+        int count = 0;
+        bool hasCount = false;
+    };
+    QExplicitlySharedDataPointer<Arguments> m_arguments;
+
+    TranslatableText withFormatted(const QString &formatted, const int *count) const;
 };
 
 // The texts are referred to, not copied: they must live as long as the
