@@ -18,7 +18,10 @@ namespace
 QString renderTableText(const char *context, const TableText &text, bool catalogue)
 {
     if (catalogue) {
-        if (const char *translated = translatedMessage(translationDomain, context, text.utf8))
+        const CatalogueScope *scope = CatalogueScope::current();
+        const char *translated = scope ? scope->translate(context, text.utf8)
+                                       : translatedMessage(translationDomain, context, text.utf8);
+        if (translated)
             return QString::fromUtf8(translated);
     }
     if (text.utf16)
@@ -31,9 +34,10 @@ QString renderTableText(const char *context, const TableText &text, bool catalog
 UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *rows, std::size_t rowCount,
                            CategoryFactory create)
 {
-    // Asked once per category: a language chosen before the registry is
-    // built stays the one used.
-    const bool catalogue = hasCatalogue(translationDomain);
+    // Asked once for the whole registry where it is being built: a language
+    // chosen before that stays the one used.
+    const CatalogueScope *scope = CatalogueScope::current();
+    const bool catalogue = scope ? scope->hasCatalogue() : hasCatalogue(translationDomain);
     const QString name = renderTableText(category.nameContext, category.name, catalogue);
     const QString description = renderTableText(category.descriptionContext, category.description, catalogue);
     UnitCategoryPrivate *dd = (create ? create : &createCategory<UnitCategoryPrivate>)(category.id, name, description);

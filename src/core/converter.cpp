@@ -1,6 +1,7 @@
 #include <Velmora/converter.h>
 
 #include "categories_p.h"
+#include "categorybuilder_p.h"
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
@@ -48,6 +49,8 @@ const CategoryDefinition categoryDefinitions[] = {
 
 ConverterPrivate *buildRegistry()
 {
+    // Every text rendered now is in the language in force now.
+    const CatalogueScope catalogue(translationDomain);
     auto *registry = new ConverterPrivate;
     for (const CategoryDefinition define : categoryDefinitions) {
         const UnitCategory category = define();

@@ -3,9 +3,13 @@
 #include <QVarLengthArray>
 #include <QtAlgorithms>
 
+#include <QFile>
+
 #include <libintl.h>
 
+#include <clocale>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace Velmora
@@ -271,6 +275,13 @@ QString TranslatableText::toString(const QString *arguments, qsizetype argumentC
 
 QString renderMessage(const char *domain, const char *context, const char *text)
 {
+    const CatalogueScope *scope = CatalogueScope::current();
+    if (scope && qstrcmp(scope->domain(), domain) == 0) {
+        if (!text || !*text)
+            return QString();
+        const char *translated = scope->translate(context, text);
+        return QString::fromUtf8(translated ? translated : text);
+    }
     return translate(domain, context, context ? qstrlen(context) : 0, text, text ? qstrlen(text) : 0, nullptr,
                      false, nullptr, 0, 0);
 }
@@ -308,6 +319,242 @@ QString TranslatableText::toString() const
 QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments)
 {
     return fill(pattern.constData(), pattern.size(), arguments.constData(), arguments.size());
+}
+
+// A GNU message catalogue, mapped, and looked up as gettext does: through
+// its hash table, or by binary search over the sorted originals where it has
+// none. Only the strings a lookup reaches are touched.
+class CatalogueFile
+{
+public:
+    // Null unless the file is a little-endian catalogue of revision 0 in
+    // UTF-8 whose header is exactly @p header.
+    static std::unique_ptr<CatalogueFile> open(const QString &path, const char *header);
+    const char *find(const char *key) const;
+
+private:
+    bool fits(quint64 offset, quint64 length) const { return offset + length <= m_size; }
+    quint32 word(quint64 offset) const
+    {
+        quint32 value;
+        memcpy(&value, m_data + offset, sizeof value);
+        return value;
+    }
+    // String i of a table, or null when it does not end inside the file.
+    const char *string(quint32 table, quint32 i, quint32 *length = nullptr) const
+    {
+        const quint32 size = word(table + 8ull * i);
+        const quint32 offset = word(table + 8ull * i + 4);
+        if (!fits(offset, quint64(size) + 1) || m_data[offset + size] != '\0')
+            return nullptr;
+        if (length)
+            *length = size;
+        return reinterpret_cast<const char *>(m_data) + offset;
+    }
+    bool matches(quint32 i, const char *key, quint32 keyLength) const;
+
+    QFile m_file;
+    const uchar *m_data = nullptr;
+    quint64 m_size = 0;
+    quint32 m_count = 0;
+    quint32 m_originals = 0;
+    quint32 m_translations = 0;
+    quint32 m_hashSize = 0;
+    quint32 m_hashTable = 0;
+};
+
+std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const char *header)
+{
+    auto catalogue = std::make_unique<CatalogueFile>();
+    CatalogueFile &c = *catalogue;
+    c.m_file.setFileName(path);
+    if (!c.m_file.open(QIODevice::ReadOnly) || c.m_file.size() < 28)
+        return nullptr;
+    c.m_size = quint64(c.m_file.size());
+    c.m_data = c.m_file.map(0, c.m_file.size());
+    if (!c.m_data || c.word(0) != 0x950412deu || (c.word(4) >> 16) != 0)
+        return nullptr;
+    c.m_count = c.word(8);
+    c.m_originals = c.word(12);
+    c.m_translations = c.word(16);
+    c.m_hashSize = c.word(20);
+    c.m_hashTable = c.word(24);
+    if (c.m_count == 0 || !c.fits(c.m_originals, 8ull * c.m_count) || !c.fits(c.m_translations, 8ull * c.m_count)
+        || (c.m_hashSize > 2 && !c.fits(c.m_hashTable, 4ull * c.m_hashSize)))
+        return nullptr;
+    const char *ownHeader = c.find("");
+    if (!ownHeader || strcmp(ownHeader, header) != 0 || !strstr(ownHeader, "charset=UTF-8"))
+        return nullptr;
+    return catalogue;
+}
+
+bool CatalogueFile::matches(quint32 i, const char *key, quint32 keyLength) const
+{
+    // At least as long: a plural entry holds both forms, split by a NUL.
+    quint32 length;
+    const char *original = string(m_originals, i, &length);
+    return original && length >= keyLength && strcmp(key, original) == 0;
+}
+
+const char *CatalogueFile::find(const char *key) const
+{
+    const quint32 keyLength = quint32(qstrlen(key));
+    if (m_hashSize > 2) {
+        quint64 hash = 0;
+        for (const char *k = key; *k; ++k) {
+            hash = (hash << 4) + uchar(*k);
+            if (const quint64 high = hash & (~quint64(0) << 28)) {
+                hash ^= high >> 24;
+                hash ^= high;
+            }
+        }
+        const quint32 value = quint32(hash);
+        quint32 index = value % m_hashSize;
+        const quint32 step = 1 + value % (m_hashSize - 2);
+        // Each probe visits a new slot: bounded by the table's size.
+        for (quint32 probes = 0; probes < m_hashSize; ++probes) {
+            const quint32 entry = word(m_hashTable + 4ull * index);
+            if (entry == 0)
+                return nullptr;
+            if (entry - 1 < m_count && matches(entry - 1, key, keyLength))
+                return string(m_translations, entry - 1);
+            index = index >= m_hashSize - step ? index - (m_hashSize - step) : index + step;
+        }
+        return nullptr;
+    }
+    quint32 low = 0;
+    quint32 high = m_count;
+    while (low < high) {
+        const quint32 middle = low + (high - low) / 2;
+        const char *original = string(m_originals, middle);
+        if (!original)
+            return nullptr;
+        const int order = strcmp(key, original);
+        if (order == 0)
+            return string(m_translations, middle);
+        if (order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return nullptr;
+}
+
+namespace
+{
+
+thread_local const CatalogueScope *activeScope = nullptr;
+
+// glibc's spelling of a codeset in file names: letters and digits only, in
+// lower case, "iso" before an all-digit name.
+QByteArray normalizedCodeset(const QByteArray &codeset)
+{
+    QByteArray result;
+    bool onlyDigits = true;
+    for (const char c : codeset) {
+        if (QChar::isLetterOrNumber(uchar(c)) && uchar(c) < 0x80) {
+            result.append(char(QChar::toLower(uchar(c))));
+            onlyDigits = onlyDigits && c >= '0' && c <= '9';
+        }
+    }
+    return onlyDigits ? "iso" + result : result;
+}
+
+// The one catalogue file of @p domain that gettext can read for the
+// language in force, or an empty path when there may be none or several
+// (several languages, or a language with files for more than one of the
+// variants that gettext falls back through).
+QString catalogueFilePath(const char *domain)
+{
+    const char *directory = bindtextdomain(domain, nullptr);
+    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
+    if (!directory || !locale)
+        return QString();
+    QByteArray language = qgetenv("LANGUAGE");
+    if (language.isEmpty())
+        language = locale;
+    if (language.isEmpty() || language.contains(':'))
+        return QString();
+
+    // language[_territory][.codeset][@modifier], each part but the first optional.
+    QByteArray rest = language;
+    QByteArray modifier;
+    QByteArray codeset;
+    QByteArray territory;
+    if (const qsizetype at = rest.indexOf('@'); at >= 0) {
+        modifier = rest.mid(at);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf('.'); dot >= 0) {
+        codeset = rest.mid(dot + 1);
+        rest.truncate(dot);
+    }
+    if (const qsizetype underscore = rest.indexOf('_'); underscore >= 0) {
+        territory = rest.mid(underscore);
+        rest.truncate(underscore);
+    }
+    QList<QByteArray> codesets{QByteArray()};
+    if (!codeset.isEmpty())
+        codesets << "." + codeset << "." + normalizedCodeset(codeset);
+    QString found;
+    QList<QByteArray> tried;
+    for (const QByteArray &t : {territory, QByteArray()}) {
+        for (const QByteArray &c : codesets) {
+            for (const QByteArray &m : {modifier, QByteArray()}) {
+                const QByteArray variant = rest + t + c + m;
+                if (tried.contains(variant))
+                    continue;
+                tried << variant;
+                const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/"
+                                                       + domain + ".mo");
+                if (QFile::exists(path)) {
+                    if (!found.isEmpty())
+                        return QString();
+                    found = path;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+CatalogueScope::CatalogueScope(const char *domain)
+    : m_domain(domain)
+    , m_hasCatalogue(Velmora::hasCatalogue(domain))
+    , m_outer(activeScope)
+{
+    if (m_hasCatalogue) {
+        const QString path = catalogueFilePath(domain);
+        if (!path.isEmpty())
+            m_file = CatalogueFile::open(path, dgettext(domain, "")).release();
+    }
+    activeScope = this;
+}
+
+CatalogueScope::~CatalogueScope()
+{
+    activeScope = m_outer;
+    delete m_file;
+}
+
+const CatalogueScope *CatalogueScope::current()
+{
+    return activeScope;
+}
+
+const char *CatalogueScope::translate(const char *context, const char *text) const
+{
+    if (!m_hasCatalogue)
+        return nullptr;
+    if (!m_file)
+        return translatedMessage(m_domain, context, text);
+    const qsizetype textLength = text ? qstrlen(text) : 0;
+    if (textLength == 0)
+        return nullptr;
+    MessageKey key;
+    return m_file->find(messageKey(key, context, context ? qstrlen(context) : 0, text, textLength));
 }
 
 } // namespace Velmora

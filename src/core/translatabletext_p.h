@@ -92,6 +92,38 @@ const char *translatedMessage(const char *domain, const char *context, const cha
 /// Where none is, every message renders as its source text.
 bool hasCatalogue(const char *domain);
 
+class CatalogueFile;
+
+/**
+ * Answers for the texts rendered once while the registry is built, in one
+ * language: asks once whether a catalogue can answer, and where the one file
+ * that gettext reads can be told for certain (its header is the one gettext
+ * gives), looks the texts up in that file itself instead of through
+ * gettext's per-message bookkeeping. Active on its thread while it lives.
+ */
+class CatalogueScope
+{
+public:
+    explicit CatalogueScope(const char *domain);
+    ~CatalogueScope();
+    CatalogueScope(const CatalogueScope &) = delete;
+    CatalogueScope &operator=(const CatalogueScope &) = delete;
+
+    /// The scope active on this thread, or null.
+    static const CatalogueScope *current();
+
+    const char *domain() const { return m_domain; }
+    bool hasCatalogue() const { return m_hasCatalogue; }
+    /// What translatedMessage() gives for the scope's domain.
+    const char *translate(const char *context, const char *text) const;
+
+private:
+    const char *m_domain;
+    bool m_hasCatalogue;
+    const CatalogueFile *m_file = nullptr;
+    const CatalogueScope *m_outer;
+};
+
 /// Fills the placeholders %1 to %99 of @p pattern with @p arguments in one
 /// pass: the lowest placeholder number takes the first argument, and text
 /// substituted is never scanned again.

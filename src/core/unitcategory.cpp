@@ -150,6 +150,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         const Unit &unit = units[i].unit;
         unit.d->m_category = this;
+        unit.d->m_staticSynonyms = units[i].staticSynonyms;
         // Split at every ';', empty parts dropped; the lists are short, so a
         // plain scan beats a search call per part.
         const QStringView synonyms = unit.d->m_synonyms;
@@ -182,16 +183,9 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             && names[i].name == names[i + 1].name;
         if (sameAsNext)
             continue;
-        UnitPrivate *const d = units[names[i].unit].unit.d.data();
+        // The key views the unit's list, which the category keeps with the unit.
         const QStringView name = names[i].name;
-        // Most units list their symbol or description among their names:
-        // those keys share the unit's text instead of a copy of their own.
-        const QString key = units[names[i].unit].staticSynonyms ? QString::fromRawData(name.data(), name.size())
-            : name == d->m_symbol                    ? d->m_symbol
-            : name == d->m_description               ? d->m_description
-            : name.size() == d->m_synonyms.size()    ? d->m_synonyms
-                                                      : name.toString();
-        byName.push_back({key, d});
+        byName.push_back({QString::fromRawData(name.data(), name.size()), units[names[i].unit].unit.d.data()});
     }
     // A later equal identifier replaces, as the names do.
     std::stable_sort(byId.begin(), byId.end(),
@@ -225,8 +219,10 @@ QStringList UnitsByName::keys() const
 {
     QStringList keys;
     keys.reserve(size());
+    // A key views its unit's list: one of static data may be handed out as
+    // it is, others are copied, since the list may outlive the category.
     for (const Entry &entry : m_entries)
-        keys.append(entry.name);
+        keys.append(entry.unit->m_staticSynonyms ? entry.name : QString(entry.name.constData(), entry.name.size()));
     return keys;
 }
 
