@@ -7,6 +7,8 @@
 
 #include <libintl.h>
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstring>
 #include <memory>
@@ -331,6 +333,21 @@ public:
     // UTF-8 whose header is exactly @p header.
     static std::unique_ptr<CatalogueFile> open(const QString &path, const char *header);
     const char *find(const char *key) const;
+    /// find() of "context\004text" (of text alone for an empty context),
+    /// given the hash of "context\004" (hashOf() with no text).
+    const char *find(const char *context, quint32 contextLength, quint64 contextHash, const char *text) const;
+
+    // gettext's hash of a key, continued over @p length more bytes.
+    static quint64 hashOf(quint64 hash, const char *bytes, qsizetype length)
+    {
+        for (qsizetype i = 0; i < length; ++i) {
+            hash = (hash << 4) + uchar(bytes[i]);
+            const quint64 high = hash & (~quint64(0) << 28);
+            hash ^= (high >> 24) ^ high;
+        }
+        return hash;
+    }
+    bool hasHashTable() const { return m_hashSize > 2; }
 
 private:
     bool fits(quint64 offset, quint64 length) const { return offset + length <= m_size; }
@@ -396,19 +413,37 @@ bool CatalogueFile::matches(quint32 i, const char *key, quint32 keyLength) const
     return original && length >= keyLength && strcmp(key, original) == 0;
 }
 
+const char *CatalogueFile::find(const char *context, quint32 contextLength, quint64 contextHash,
+                                const char *text) const
+{
+    const quint32 textLength = quint32(qstrlen(text));
+    const quint32 keyLength = contextLength ? contextLength + 1 + textLength : textLength;
+    const quint32 value = quint32(hashOf(contextHash, text, textLength));
+    quint32 index = value % m_hashSize;
+    const quint32 step = 1 + value % (m_hashSize - 2);
+    for (quint32 probes = 0; probes < m_hashSize; ++probes) {
+        const quint32 entry = word(m_hashTable + 4ull * index);
+        if (entry == 0)
+            return nullptr;
+        quint32 length;
+        const char *original = entry - 1 < m_count ? string(m_originals, entry - 1, &length) : nullptr;
+        // The original is at least as long as the key, so the pieces compared lie inside it.
+        if (original && length >= keyLength
+            && (contextLength == 0
+                    ? strcmp(original, text) == 0
+                    : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
+                        && strcmp(original + contextLength + 1, text) == 0))
+            return string(m_translations, entry - 1);
+        index = index >= m_hashSize - step ? index - (m_hashSize - step) : index + step;
+    }
+    return nullptr;
+}
+
 const char *CatalogueFile::find(const char *key) const
 {
     const quint32 keyLength = quint32(qstrlen(key));
     if (m_hashSize > 2) {
-        quint64 hash = 0;
-        for (const char *k = key; *k; ++k) {
-            hash = (hash << 4) + uchar(*k);
-            if (const quint64 high = hash & (~quint64(0) << 28)) {
-                hash ^= high >> 24;
-                hash ^= high;
-            }
-        }
-        const quint32 value = quint32(hash);
+        const quint32 value = quint32(hashOf(0, key, keyLength));
         quint32 index = value % m_hashSize;
         const quint32 step = 1 + value % (m_hashSize - 2);
         // Each probe visits a new slot: bounded by the table's size.
@@ -550,11 +585,26 @@ const char *CatalogueScope::translate(const char *context, const char *text) con
         return nullptr;
     if (!m_file)
         return translatedMessage(m_domain, context, text);
-    const qsizetype textLength = text ? qstrlen(text) : 0;
-    if (textLength == 0)
+    if (!text || !*text)
         return nullptr;
-    MessageKey key;
-    return m_file->find(messageKey(key, context, context ? qstrlen(context) : 0, text, textLength));
+    const qsizetype contextLength = context ? qstrlen(context) : 0;
+    if (!m_file->hasHashTable()) {
+        MessageKey key;
+        return m_file->find(messageKey(key, context, contextLength, text, qstrlen(text)));
+    }
+    // The few contexts recur for every unit: their part of the hash is kept.
+    quint64 contextHash = 0;
+    if (contextLength) {
+        const auto cached = std::find_if(m_contextHashes.cbegin(), m_contextHashes.cend(),
+                                         [context](const ContextHash &c) { return c.context == context; });
+        if (cached != m_contextHashes.cend()) {
+            contextHash = cached->hash;
+        } else {
+            contextHash = CatalogueFile::hashOf(CatalogueFile::hashOf(0, context, contextLength), "\004", 1);
+            m_contextHashes[m_nextContextHash++ % m_contextHashes.size()] = {context, contextHash};
+        }
+    }
+    return m_file->find(context, quint32(contextLength), contextHash, text);
 }
 
 } // namespace Velmora

@@ -6,6 +6,9 @@
 #include <QSharedData>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+
 namespace Velmora
 {
 
@@ -122,6 +125,13 @@ private:
     bool m_hasCatalogue;
     const CatalogueFile *m_file = nullptr;
     const CatalogueScope *m_outer;
+    struct ContextHash {
+        const char *context = nullptr;
+        quint64 hash = 0;
+    };
+    // The scope is used by its own thread only.
+    mutable std::array<ContextHash, 8> m_contextHashes{};
+    mutable std::size_t m_nextContextHash = 0;
 };
 
 /// Fills the placeholders %1 to %99 of @p pattern with @p arguments in one
