@@ -83,8 +83,8 @@ ConverterPrivate *ConverterPrivate::instance()
 
 UnitPrivate *ConverterPrivate::unit(const QString &name) const
 {
-    const auto found = m_byName.constFind(QStringView(name));
-    return found == m_byName.cend() ? nullptr : found->unit;
+    const NameEntry *found = m_byName.find(name);
+    return found ? found->unit : nullptr;
 }
 
 UnitPrivate *ConverterPrivate::unit(UnitId id) const
@@ -124,6 +124,61 @@ Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
     return category ? category->convertTo(value, toUnit) : Value();
 }
 
+quint32 ConverterPrivate::NameIndex::hashOf(QStringView name)
+{
+    // FNV-1a over the code units: names are short, and fixed at build time.
+    quint32 hash = 2166136261u;
+    const char16_t *const units = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        hash ^= units[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void ConverterPrivate::NameIndex::reserve(qsizetype names)
+{
+    // At most half full, so that probe runs stay short.
+    quint32 size = 16;
+    while (size < 2 * quint64(names))
+        size *= 2;
+    m_slots.assign(size, 0);
+    m_mask = size - 1;
+    m_entries.reserve(std::size_t(names));
+}
+
+ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
+{
+    const quint32 hash = hashOf(name);
+    // reserve() made room for every name, so an empty slot is always found.
+    for (quint32 i = hash & m_mask;; i = (i + 1) & m_mask) {
+        quint32 &slot = m_slots[i];
+        if (slot == 0) {
+            m_entries.push_back({name, NameEntry()});
+            slot = quint32(m_entries.size());
+            return m_entries.back().second;
+        }
+        if (m_entries[slot - 1].first == name)
+            return m_entries[slot - 1].second;
+    }
+}
+
+const ConverterPrivate::NameEntry *ConverterPrivate::NameIndex::find(QStringView name) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const quint32 hash = hashOf(name);
+    // Bounded by the table's size; it always has empty slots.
+    for (quint32 i = hash & m_mask, probes = 0; probes <= m_mask; i = (i + 1) & m_mask, ++probes) {
+        const quint32 slot = m_slots[i];
+        if (slot == 0)
+            return nullptr;
+        if (m_entries[slot - 1].first == name)
+            return &m_entries[slot - 1].second;
+    }
+    return nullptr;
+}
+
 void ConverterPrivate::finish()
 {
     qsizetype names = 0;
@@ -142,7 +197,7 @@ void ConverterPrivate::finish()
         for (const Unit &unit : std::as_const(c->m_units))
             unit.d->m_ownedByRegistry = true;
         for (const UnitsByName::Entry &named : c->m_unitsByName) {
-            NameEntry &entry = m_byName[QStringView(named.name)];
+            NameEntry &entry = m_byName.entry(named.name);
             if (!entry.category)
                 entry.category = c;
             if (!entry.unit && named.unit->isValid())
@@ -199,8 +254,8 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
 
 UnitCategory Converter::categoryForUnit(const QString &unit) const
 {
-    const auto found = d->m_byName.constFind(QStringView(unit));
-    return found == d->m_byName.cend() ? UnitCategory() : UnitCategory(found->category);
+    const ConverterPrivate::NameEntry *found = d->m_byName.find(unit);
+    return found ? UnitCategory(found->category) : UnitCategory();
 }
 
 QList<UnitCategory> Converter::categories() const
