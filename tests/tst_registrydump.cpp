@@ -18,18 +18,25 @@ private Q_SLOTS:
 void TestRegistryDump::dump_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("withCatalogue");
+    QTest::addColumn<QString>("localeDir");
     QTest::addColumn<QString>("reference");
+    const QString catalogues = QStringLiteral(VELMORA_TEST_LOCALE_DIR);
+    const QString withoutHashTable = QStringLiteral(VELMORA_TEST_NOHASH_LOCALE_DIR);
     // A language without a catalogue renders the source texts, as C does.
-    QTest::newRow("C") << QString() << false << QStringLiteral("C.txt");
-    QTest::newRow("no catalogue for the language") << QStringLiteral("sv") << true << QStringLiteral("C.txt");
-    QTest::newRow("Polish test catalogue") << QStringLiteral("pl") << true << QStringLiteral("pl.txt");
+    QTest::newRow("C") << QString() << QString() << QStringLiteral("C.txt");
+    QTest::newRow("no catalogue for the language") << QStringLiteral("sv") << catalogues << QStringLiteral("C.txt");
+    // The library reads a catalogue itself only where it knows the file that
+    // gettext reads; the other cases go through gettext. All must agree.
+    QTest::newRow("Polish test catalogue") << QStringLiteral("pl") << catalogues << QStringLiteral("pl.txt");
+    QTest::newRow("Polish through a variant") << QStringLiteral("pl_PL.UTF-8") << catalogues << QStringLiteral("pl.txt");
+    QTest::newRow("Polish among two languages") << QStringLiteral("sv:pl") << catalogues << QStringLiteral("pl.txt");
+    QTest::newRow("Polish without hash table") << QStringLiteral("pl") << withoutHashTable << QStringLiteral("pl.txt");
 }
 
 void TestRegistryDump::dump()
 {
     QFETCH(QString, language);
-    QFETCH(bool, withCatalogue);
+    QFETCH(QString, localeDir);
     QFETCH(QString, reference);
 
     QFile file(QStringLiteral(VELMORA_DUMP_REFERENCES "/") + reference);
@@ -44,8 +51,8 @@ void TestRegistryDump::dump()
     environment.remove(QStringLiteral("LC_MESSAGES"));
     child.setProcessEnvironment(environment);
     child.setProgram(QStringLiteral(VELMORA_REGISTRY_DUMP));
-    if (withCatalogue)
-        child.setArguments({QStringLiteral(VELMORA_TEST_LOCALE_DIR)});
+    if (!localeDir.isEmpty())
+        child.setArguments({localeDir});
     child.start();
     QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
