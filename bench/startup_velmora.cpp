@@ -1,14 +1,27 @@
 // Builds the registry once in a fresh process and prints, on one line, the
 // nanoseconds the first Converter took and the heap it left allocated.
+//
+//   velmora_startup                      in the C locale, as the process starts
+//   velmora_startup --locale [LOCALEDIR] in the environment's locale, as an
+//                                        application sets it, with the domain's
+//                                        catalogues read from LOCALEDIR if given
 #include <Velmora/converter.h>
 
+#include <libintl.h>
 #include <malloc.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--locale") == 0) {
+        std::setlocale(LC_ALL, "");
+        if (argc >= 3)
+            bindtextdomain("velmora6", argv[2]);
+    }
     const struct mallinfo2 before = mallinfo2();
     const auto start = std::chrono::steady_clock::now();
     const Velmora::Converter converter;

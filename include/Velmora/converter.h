@@ -20,8 +20,13 @@ class ConverterPrivate;
  *
  * Every converter shares one process-wide registry of categories, built
  * completely by the first converter made and never changed afterwards (apart
- * from currency rates). Converters are cheap to make and copy, and may be
- * used from any thread.
+ * from currency rates). Converters are cheap to make and copy.
+ *
+ * Threads: any thread may make converters and look up, convert and render at
+ * the same time without locks; a thread that makes the first converter while
+ * another builds the registry waits for it. The registry is never released,
+ * so a converter, also a moved-from one, keeps working in static destructors
+ * at exit.
  *
  * Currency is the exception: its first conversion reads the rate table into
  * factors that every thread shares, and a rate refresh rewrites them, both
@@ -36,8 +41,7 @@ public:
     Converter();
     /// Another handle to the registry.
     Converter(const Converter &other);
-    /// Takes over the registry handle of @p other, which may afterwards only
-    /// be assigned to or destroyed.
+    /// Shares the registry with @p other, which goes on working as before.
     Converter(Converter &&other) noexcept;
     /// Releases this handle; the registry lives until the process exits.
     ~Converter();

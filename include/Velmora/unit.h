@@ -21,6 +21,10 @@ class UnitCategory;
  *
  * Units are made by the category definitions while the registry is built and
  * are shared explicitly: every copy of a handle sees the same unit.
+ *
+ * Threads: a unit is only read once the registry is built, so any thread may
+ * use, copy and render it at the same time; nothing public changes its
+ * factor. A unit of the registry stays valid until the process ends.
  */
 class VELMORA_EXPORT Unit
 {

@@ -26,6 +26,10 @@ class Value;
  * names a default unit and converts values between its units.
  *
  * Categories are shared explicitly: every copy of a handle sees the same data.
+ *
+ * Threads: a category's names, lists and units are only read once the
+ * registry is built, so any thread may look up and convert at the same time.
+ * A category of the registry stays valid until the process ends.
  */
 class VELMORA_EXPORT UnitCategory
 {

@@ -18,6 +18,11 @@ class ValuePrivate;
 /**
  * A number together with its unit. Values are copied on write; round() is the
  * only operation that changes one.
+ *
+ * Threads: any thread may make, copy, convert and render values at the same
+ * time, also copies of one value. Only round() writes: it unshares the data
+ * first, so one value object must not be rounded in one thread while another
+ * reads that same object. Values keep working at exit, in static destructors.
  */
 class VELMORA_EXPORT Value
 {

@@ -12,14 +12,35 @@
 namespace Velmora
 {
 
+// A text of a unit table rendered once, when the registry is built: UTF-8
+// for the catalogue and, where a marker wrote it, the same text as UTF-16
+// prepared by the compiler, served without a copy while no catalogue
+// translates it.
+struct TableText {
+    constexpr TableText(const char *text)
+        : utf8(text)
+    {
+    }
+    constexpr TableText(const char *text, const char16_t *utf16Text, qsizetype size)
+        : utf8(text)
+        , utf16(utf16Text)
+        , length(size)
+    {
+    }
+    const char *utf8;
+    const char16_t *utf16 = nullptr;
+    qsizetype length = 0;
+};
+#define VELMORA_TABLE_TEXT(text) ::Velmora::TableText(text, u"" text, qsizetype(sizeof(u"" text) / sizeof(char16_t)) - 1)
+
 // Markers for xgettext, one per column of the unit tables; the pot target
 // gives each its context. The symbol context is the category's own, written
 // with VELMORA_SYMBOL_CONTEXT in the same source.
-#define VS(symbol) symbol
-#define VD(description) description
+#define VS(symbol) VELMORA_TABLE_TEXT(symbol)
+#define VD(description) VELMORA_TABLE_TEXT(description)
 #define VR(realFormat) realFormat
 #define VP(singular, plural) singular, plural
-#define VN(synonyms) synonyms
+#define VN(synonyms) VELMORA_TABLE_TEXT(synonyms)
 #define VELMORA_SYMBOL_CONTEXT(context) context
 // A context and its text as two fields of a description.
 #define VELMORA_CONTEXT_TEXT(context, text) context, text
@@ -68,14 +89,14 @@ struct UnitContexts {
 // One row of a category's unit table.
 struct UnitRow {
     UnitId id;
-    const char *symbol;
+    TableText symbol;
     double factor;
     UnitRole role;
-    const char *description;
+    TableText description;
     const char *realFormat;
     const char *singular;
     const char *plural;
-    const char *synonyms;
+    TableText synonyms;
     // Null for a plain unit.
     UnitFactory create;
     // Null where the unit uses the category's contexts.

@@ -1,11 +1,13 @@
 #include <Velmora/converter.h>
 
 #include "categories_p.h"
+#include "categorybuilder_p.h"
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
 #include "value_p.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Velmora
@@ -47,6 +49,8 @@ const CategoryDefinition categoryDefinitions[] = {
 
 ConverterPrivate *buildRegistry()
 {
+    // Every text rendered now is in the language in force now.
+    const CatalogueScope catalogue(translationDomain);
     auto *registry = new ConverterPrivate;
     for (const CategoryDefinition define : categoryDefinitions) {
         const UnitCategory category = define();
@@ -56,38 +60,36 @@ ConverterPrivate *buildRegistry()
     return registry;
 }
 
-// Holds the process-wide registry, built once and thread-safely on first use,
-// and releases it at exit. Values do not count references to it, so from then
-// on their destructors must leave its units alone.
-struct RegistryHolder {
-    ~RegistryHolder() { registryReleased.store(true, std::memory_order_relaxed); }
-    const QExplicitlySharedDataPointer<ConverterPrivate> registry{buildRegistry()};
-};
-
-const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
+// The process-wide registry, built once and thread-safely on first use and
+// never released: a handle in static storage may still look up and convert
+// while the program exits, after every other static is gone. The pointer
+// keeps it reachable, so leak checkers do not count it.
+ConverterPrivate *registry()
 {
-    static const RegistryHolder holder;
-    return holder.registry;
+    static ConverterPrivate *const instance = [] {
+        ConverterPrivate *built = buildRegistry();
+        built->ref.ref();
+        return built;
+    }();
+    return instance;
 }
 
 } // namespace
 
-std::atomic<bool> registryReleased{false};
-
 ConverterPrivate *ConverterPrivate::instance()
 {
-    return registry().data();
+    return registry();
 }
 
 UnitPrivate *ConverterPrivate::unit(const QString &name) const
 {
-    const auto found = m_byName.constFind(name);
-    return found == m_byName.cend() ? nullptr : found->unit;
+    const NameEntry *found = m_byName.find(name);
+    return found ? found->unit : nullptr;
 }
 
 UnitPrivate *ConverterPrivate::unit(UnitId id) const
 {
-    return m_byId.value(id, nullptr);
+    return m_byId.find(id);
 }
 
 namespace
@@ -122,6 +124,61 @@ Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
     return category ? category->convertTo(value, toUnit) : Value();
 }
 
+quint32 ConverterPrivate::NameIndex::hashOf(QStringView name)
+{
+    // FNV-1a over the code units: names are short, and fixed at build time.
+    quint32 hash = 2166136261u;
+    const char16_t *const units = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        hash ^= units[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void ConverterPrivate::NameIndex::reserve(qsizetype names)
+{
+    // At most half full, so that probe runs stay short.
+    quint32 size = 16;
+    while (size < 2 * quint64(names))
+        size *= 2;
+    m_slots.assign(size, 0);
+    m_mask = size - 1;
+    m_entries.reserve(std::size_t(names));
+}
+
+ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
+{
+    const quint32 hash = hashOf(name);
+    // reserve() made room for every name, so an empty slot is always found.
+    for (quint32 i = hash & m_mask;; i = (i + 1) & m_mask) {
+        quint32 &slot = m_slots[i];
+        if (slot == 0) {
+            m_entries.push_back({name, NameEntry()});
+            slot = quint32(m_entries.size());
+            return m_entries.back().second;
+        }
+        if (m_entries[slot - 1].first == name)
+            return m_entries[slot - 1].second;
+    }
+}
+
+const ConverterPrivate::NameEntry *ConverterPrivate::NameIndex::find(QStringView name) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const quint32 hash = hashOf(name);
+    // Bounded by the table's size; it always has empty slots.
+    for (quint32 i = hash & m_mask, probes = 0; probes <= m_mask; i = (i + 1) & m_mask, ++probes) {
+        const quint32 slot = m_slots[i];
+        if (slot == 0)
+            return nullptr;
+        if (m_entries[slot - 1].first == name)
+            return &m_entries[slot - 1].second;
+    }
+    return nullptr;
+}
+
 void ConverterPrivate::finish()
 {
     qsizetype names = 0;
@@ -132,25 +189,32 @@ void ConverterPrivate::finish()
     }
     // At most that many: growing step by step would rehash several times.
     m_byName.reserve(names);
-    m_byId.reserve(ids);
+    m_byId.m_entries.reserve(std::size_t(ids));
 
     // Ascending identifier, as the searches go: the first entry stays.
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
         for (const Unit &unit : std::as_const(c->m_units))
             unit.d->m_ownedByRegistry = true;
-        for (auto it = c->m_unitsByName.cbegin(); it != c->m_unitsByName.cend(); ++it) {
-            NameEntry &entry = m_byName[it.key()];
+        for (const UnitsByName::Entry &named : c->m_unitsByName) {
+            NameEntry &entry = m_byName.entry(named.name);
             if (!entry.category)
                 entry.category = c;
-            if (!entry.unit && it.value().isValid())
-                entry.unit = it.value().d.data();
+            if (!entry.unit && named.unit->isValid())
+                entry.unit = named.unit;
         }
-        for (auto it = c->m_unitsById.cbegin(); it != c->m_unitsById.cend(); ++it) {
-            if (it.value().isValid() && !m_byId.contains(it.key()))
-                m_byId.insert(it.key(), it.value().d.data());
+        for (const UnitsById::Entry &identified : c->m_unitsById) {
+            if (identified.unit->isValid())
+                m_byId.m_entries.push_back(identified);
         }
     }
+    // Stable, so that of equal identifiers the first category's comes first.
+    std::vector<UnitsById::Entry> &byId = m_byId.m_entries;
+    std::stable_sort(byId.begin(), byId.end(),
+                     [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
+    byId.erase(std::unique(byId.begin(), byId.end(),
+                           [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id == b.id; }),
+               byId.end());
 }
 
 Converter::Converter()
@@ -159,7 +223,11 @@ Converter::Converter()
 }
 
 Converter::Converter(const Converter &other) = default;
-Converter::Converter(Converter &&other) noexcept = default;
+// Every converter shares the one registry, so the moved-from one keeps it too.
+Converter::Converter(Converter &&other) noexcept
+    : d(other.d)
+{
+}
 Converter::~Converter() = default;
 Converter &Converter::operator=(const Converter &other) = default;
 
@@ -186,8 +254,8 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
 
 UnitCategory Converter::categoryForUnit(const QString &unit) const
 {
-    const auto found = d->m_byName.constFind(unit);
-    return found == d->m_byName.cend() ? UnitCategory() : UnitCategory(found->category);
+    const ConverterPrivate::NameEntry *found = d->m_byName.find(unit);
+    return found ? UnitCategory(found->category) : UnitCategory();
 }
 
 QList<UnitCategory> Converter::categories() const

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <QHash>
 #include <QMap>
 #include <QSharedData>
 #include <QString>
-
-#include <atomic>
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
+#include "unitcategory_p.h"
+
 namespace Velmora
 {
-
-// Set once the registry has been released at exit.
-extern std::atomic<bool> registryReleased;
 
 class UnitPrivate;
 class UnitCategoryPrivate;
@@ -31,7 +27,7 @@ public:
         UnitPrivate *unit = nullptr;
     };
 
-    /// The process-wide registry, built on first use.
+    /// The process-wide registry, built on first use and never released.
     static ConverterPrivate *instance();
 
     /// The first valid unit of that name or identifier; null when none.
@@ -50,8 +46,29 @@ public:
     QMap<CategoryId, UnitCategory> m_categories;
     // Not owning: the categories own their units, and the indexes are never
     // changed after the registry is built.
-    QHash<QString, NameEntry> m_byName;
-    QHash<UnitId, UnitPrivate *> m_byId;
+    // Every name of the registry once: open addressing over a power-of-two
+    // table of positions in one array, filled in one pass (a
+    // QHash spent more on its bookkeeping than the rest of the index cost).
+    // Names view the categories' names, which live as long as the registry.
+    class NameIndex
+    {
+    public:
+        void reserve(qsizetype names);
+        /// The entry of @p name, added empty when the name is new.
+        NameEntry &entry(QStringView name);
+        const NameEntry *find(QStringView name) const;
+
+    private:
+        static quint32 hashOf(QStringView name);
+
+        // Positions in m_entries plus one; 0 for an empty slot.
+        std::vector<quint32> m_slots;
+        std::vector<std::pair<QStringView, NameEntry>> m_entries;
+        quint32 m_mask = 0;
+    };
+    NameIndex m_byName;
+    // The first valid unit of each identifier, in ascending identifier.
+    UnitsById m_byId;
 };
 
 } // namespace Velmora

@@ -5,9 +5,10 @@ namespace Velmora
 
 const QLoggingCategory &libraryLog()
 {
-    // A function-local static: created once, thread-safely, on first use.
-    static const QLoggingCategory category("lumo.velmora", QtInfoMsg);
-    return category;
+    // Created once, thread-safely, on first use, and never destroyed: a
+    // conversion made by a static destructor at exit may still log.
+    static const QLoggingCategory *const category = new QLoggingCategory("lumo.velmora", QtInfoMsg);
+    return *category;
 }
 
 } // namespace Velmora

@@ -5,7 +5,7 @@
 namespace Velmora
 {
 
-// "lumo.velmora", enabled from the info level up.
+// "lumo.velmora", enabled from the info level up; lives until the process ends.
 const QLoggingCategory &libraryLog();
 
 } // namespace Velmora

@@ -3,10 +3,15 @@
 #include <QVarLengthArray>
 #include <QtAlgorithms>
 
+#include <QFile>
+
 #include <dlfcn.h>
 #include <libintl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+#include <clocale>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -52,10 +57,10 @@ void bindDomainOnce(const char *domain)
 }
 
 // The texts come from static tables that live as long as the library: they
-// are referred to, never copied.
-QByteArray staticText(const char *text)
+// are referred to, never copied. A null text is the empty one.
+const char *staticText(const char *text)
 {
-    return text ? QByteArray::fromRawData(text, qstrlen(text)) : QByteArray();
+    return text ? text : "";
 }
 
 } // namespace
@@ -65,6 +70,7 @@ TranslatableText makeText(const char *domain, const char *text)
     TranslatableText t;
     t.m_domain = staticText(domain);
     t.m_text = staticText(text);
+    t.m_textLength = quint32(qstrlen(t.m_text));
     return t;
 }
 
@@ -72,6 +78,7 @@ TranslatableText makeContextText(const char *domain, const char *context, const 
 {
     TranslatableText t = makeText(domain, text);
     t.m_context = staticText(context);
+    t.m_contextLength = quint32(qstrlen(t.m_context));
     return t;
 }
 
@@ -120,34 +127,37 @@ QString NumberArgument::localized(const QString &plain) const
     return plain;
 }
 
-TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int base, QChar fill) const
+TranslatableText TranslatableText::withFormatted(const QString &formatted, const int *count,
+                                                 const NumberArgument &number) const
 {
     TranslatableText t = *this;
-    if (!t.m_hasCount) {
-        t.m_hasCount = true;
-        t.m_count = value;
+    auto *arguments = m_arguments ? new Arguments(*m_arguments) : new Arguments;
+    arguments->values.append(formatted);
+    arguments->numbers.append(number);
+    if (count && !arguments->hasCount) {
+        arguments->hasCount = true;
+        arguments->count = *count;
     }
-    t.m_arguments.append(formatArgument(value, fieldWidth, base, fill));
-    t.m_numbers.resize(t.m_arguments.size() - 1);
-    t.m_numbers.append(NumberArgument::integer(value, fieldWidth, base, fill));
+    t.m_arguments.reset(arguments);
     return t;
+}
+
+TranslatableText TranslatableText::withArgument(int value, int fieldWidth, int base, QChar fill) const
+{
+    return withFormatted(formatArgument(value, fieldWidth, base, fill), &value,
+                         NumberArgument::integer(value, fieldWidth, base, fill));
 }
 
 TranslatableText TranslatableText::withArgument(double value, int fieldWidth, char format,
                                                 int precision, QChar fill) const
 {
-    TranslatableText t = *this;
-    t.m_arguments.append(formatArgument(value, fieldWidth, format, precision, fill));
-    t.m_numbers.resize(t.m_arguments.size() - 1);
-    t.m_numbers.append(NumberArgument::real(value, fieldWidth, format, precision, fill));
-    return t;
+    return withFormatted(formatArgument(value, fieldWidth, format, precision, fill), nullptr,
+                         NumberArgument::real(value, fieldWidth, format, precision, fill));
 }
 
 TranslatableText TranslatableText::withArgument(const QString &value, int fieldWidth, QChar fill) const
 {
-    TranslatableText t = *this;
-    t.m_arguments.append(formatArgument(value, fieldWidth, fill));
-    return t;
+    return withFormatted(formatArgument(value, fieldWidth, fill), nullptr, NumberArgument());
 }
 
 namespace
@@ -193,20 +203,18 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
              const NumberArgument *numbers)
 {
     auto isDigit = [&](qsizetype i) { return i < length && codeUnit(text[i]) >= '0' && codeUnit(text[i]) <= '9'; };
-    auto placeholderAt = [&](qsizetype i, qsizetype *end, bool *localized = nullptr) -> int {
-        if (codeUnit(text[i]) != '%' || i + 1 >= length)
-            return 0;
+    // Called at a '%' only.
+    auto placeholderAt = [&](qsizetype i, qsizetype *end, bool *localized) -> int {
         qsizetype first = i + 1;
-        const bool isLocalized = codeUnit(text[first]) == 'L';
+        const bool isLocalized = first < length && codeUnit(text[first]) == 'L';
         if (isLocalized)
             ++first;
         if (!isDigit(first))
             return 0;
-        if (localized)
-            *localized = isLocalized;
+        *localized = isLocalized;
         int number = codeUnit(text[first]) - '0';
         qsizetype j = first + 1;
-        if (j < length && codeUnit(text[j]) >= '0' && codeUnit(text[j]) <= '9') {
+        if (isDigit(j)) {
             number = number * 10 + (codeUnit(text[j]) - '0');
             ++j;
         }
@@ -283,6 +291,23 @@ QString render(const char *text, qsizetype length, const QString *arguments, qsi
 namespace
 {
 
+// The catalogue key of a message with a context is "context\004text"; built
+// on the stack, since amount formats are looked up at every rendering.
+using MessageKey = QVarLengthArray<char, 256>;
+
+const char *messageKey(MessageKey &key, const char *context, qsizetype contextLength, const char *text,
+                       qsizetype textLength)
+{
+    if (contextLength == 0)
+        return text;
+    key.resize(contextLength + 1 + textLength + 1);
+    char *k = key.data();
+    memcpy(k, context, contextLength);
+    k[contextLength] = '\004';
+    memcpy(k + contextLength + 1, text, textLength + 1);
+    return k;
+}
+
 // toString() of a message given by its parts; the lengths are those of the
 // texts, which are null-terminated.
 QString translate(const char *domain, const char *context, qsizetype contextLength, const char *text,
@@ -293,18 +318,8 @@ QString translate(const char *domain, const char *context, qsizetype contextLeng
         return QString();
     bindDomainOnce(domain);
 
-    // The catalogue key of a message with a context is "context\004text";
-    // built on the stack, since amount formats are looked up at every rendering.
-    QVarLengthArray<char, 256> key;
-    const char *singular = text;
-    if (contextLength != 0) {
-        key.resize(contextLength + 1 + textLength + 1);
-        char *k = key.data();
-        memcpy(k, context, contextLength);
-        k[contextLength] = '\004';
-        memcpy(k + contextLength + 1, text, textLength + 1);
-        singular = k;
-    }
+    MessageKey key;
+    const char *singular = messageKey(key, context, contextLength, text, textLength);
     const char *result;
     if (isPlural) {
         const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
@@ -325,21 +340,52 @@ QString translate(const char *domain, const char *context, qsizetype contextLeng
 QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count,
                                    const NumberArgument *numbers) const
 {
-    return translate(m_domain.constData(), m_context.constData(), m_context.size(), m_text.constData(),
-                     m_text.size(), m_plural.constData(), m_isPlural, arguments, argumentCount, count, numbers);
+    return translate(m_domain, m_context, m_contextLength, m_text, m_textLength, m_plural, m_isPlural, arguments,
+                     argumentCount, count, numbers);
 }
 
 QString renderMessage(const char *domain, const char *context, const char *text)
 {
+    const CatalogueScope *scope = CatalogueScope::current();
+    if (scope && qstrcmp(scope->domain(), domain) == 0) {
+        if (!text || !*text)
+            return QString();
+        const char *translated = scope->translate(context, text);
+        return QString::fromUtf8(translated ? translated : text);
+    }
     return translate(domain, context, context ? qstrlen(context) : 0, text, text ? qstrlen(text) : 0, nullptr,
                      false, nullptr, 0, 0, nullptr);
 }
 
+const char *translatedMessage(const char *domain, const char *context, const char *text)
+{
+    const qsizetype textLength = text ? qstrlen(text) : 0;
+    if (textLength == 0)
+        return nullptr;
+    bindDomainOnce(domain);
+    MessageKey key;
+    const char *message = messageKey(key, context, context ? qstrlen(context) : 0, text, textLength);
+    const char *result = dgettext(domain, message);
+    // An untranslated message comes back as the key itself.
+    return result == message ? nullptr : result;
+}
+
+bool hasCatalogue(const char *domain)
+{
+    bindDomainOnce(domain);
+    // gettext answers the empty message with the header entry of the
+    // catalogue it found for the language in force (msgfmt --check requires
+    // one of every catalogue), and with the message itself when it found none.
+    const char *header = dgettext(domain, "");
+    return header && *header;
+}
+
 QString TranslatableText::toString() const
 {
-    QList<NumberArgument> numbers = m_numbers;
-    numbers.resize(m_arguments.size());
-    return toString(m_arguments.constData(), m_arguments.size(), m_count, numbers.constData());
+    if (!m_arguments)
+        return toString(nullptr, 0, 0);
+    return toString(m_arguments->values.constData(), m_arguments->values.size(), m_arguments->count,
+                    m_arguments->numbers.constData());
 }
 
 QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments,
@@ -349,6 +395,290 @@ QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments
     described.resize(arguments.size());
     return fill(pattern.constData(), pattern.size(), arguments.constData(), arguments.size(),
                 described.constData());
+}
+
+// A GNU message catalogue, mapped, and looked up as gettext does: through
+// its hash table, or by binary search over the sorted originals where it has
+// none. Only the strings a lookup reaches are touched.
+class CatalogueFile
+{
+public:
+    // Null unless the file is a little-endian catalogue of revision 0 in
+    // UTF-8 whose header is exactly @p header.
+    static std::unique_ptr<CatalogueFile> open(const QString &path, const char *header);
+    const char *find(const char *key) const;
+    /// find() of "context\004text" (of text alone for an empty context),
+    /// given the hash of "context\004" (hashOf() with no text).
+    const char *find(const char *context, quint32 contextLength, quint64 contextHash, const char *text) const;
+
+    // gettext's hash of a key, continued over @p length more bytes.
+    static quint64 hashOf(quint64 hash, const char *bytes, qsizetype length)
+    {
+        for (qsizetype i = 0; i < length; ++i) {
+            hash = (hash << 4) + uchar(bytes[i]);
+            const quint64 high = hash & (~quint64(0) << 28);
+            hash ^= (high >> 24) ^ high;
+        }
+        return hash;
+    }
+    bool hasHashTable() const { return m_hashSize > 2; }
+
+private:
+    bool fits(quint64 offset, quint64 length) const { return offset + length <= m_size; }
+    quint32 word(quint64 offset) const
+    {
+        quint32 value;
+        memcpy(&value, m_data + offset, sizeof value);
+        return value;
+    }
+    // String i of a table, or null when it does not end inside the file.
+    const char *string(quint32 table, quint32 i, quint32 *length = nullptr) const
+    {
+        const quint32 size = word(table + 8ull * i);
+        const quint32 offset = word(table + 8ull * i + 4);
+        if (!fits(offset, quint64(size) + 1) || m_data[offset + size] != '\0')
+            return nullptr;
+        if (length)
+            *length = size;
+        return reinterpret_cast<const char *>(m_data) + offset;
+    }
+    bool matches(quint32 i, const char *key, quint32 keyLength) const;
+
+    QFile m_file;
+    const uchar *m_data = nullptr;
+    quint64 m_size = 0;
+    quint32 m_count = 0;
+    quint32 m_originals = 0;
+    quint32 m_translations = 0;
+    quint32 m_hashSize = 0;
+    quint32 m_hashTable = 0;
+};
+
+std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const char *header)
+{
+    auto catalogue = std::make_unique<CatalogueFile>();
+    CatalogueFile &c = *catalogue;
+    c.m_file.setFileName(path);
+    if (!c.m_file.open(QIODevice::ReadOnly) || c.m_file.size() < 28)
+        return nullptr;
+    c.m_size = quint64(c.m_file.size());
+    c.m_data = c.m_file.map(0, c.m_file.size());
+    if (!c.m_data || c.word(0) != 0x950412deu || (c.word(4) >> 16) != 0)
+        return nullptr;
+    c.m_count = c.word(8);
+    c.m_originals = c.word(12);
+    c.m_translations = c.word(16);
+    c.m_hashSize = c.word(20);
+    c.m_hashTable = c.word(24);
+    if (c.m_count == 0 || !c.fits(c.m_originals, 8ull * c.m_count) || !c.fits(c.m_translations, 8ull * c.m_count)
+        || (c.m_hashSize > 2 && !c.fits(c.m_hashTable, 4ull * c.m_hashSize)))
+        return nullptr;
+    const char *ownHeader = c.find("");
+    if (!ownHeader || strcmp(ownHeader, header) != 0 || !strstr(ownHeader, "charset=UTF-8"))
+        return nullptr;
+    return catalogue;
+}
+
+bool CatalogueFile::matches(quint32 i, const char *key, quint32 keyLength) const
+{
+    // At least as long: a plural entry holds both forms, split by a NUL.
+    quint32 length;
+    const char *original = string(m_originals, i, &length);
+    return original && length >= keyLength && strcmp(key, original) == 0;
+}
+
+const char *CatalogueFile::find(const char *context, quint32 contextLength, quint64 contextHash,
+                                const char *text) const
+{
+    const quint32 textLength = quint32(qstrlen(text));
+    const quint32 keyLength = contextLength ? contextLength + 1 + textLength : textLength;
+    const quint32 value = quint32(hashOf(contextHash, text, textLength));
+    quint32 index = value % m_hashSize;
+    const quint32 step = 1 + value % (m_hashSize - 2);
+    for (quint32 probes = 0; probes < m_hashSize; ++probes) {
+        const quint32 entry = word(m_hashTable + 4ull * index);
+        if (entry == 0)
+            return nullptr;
+        quint32 length;
+        const char *original = entry - 1 < m_count ? string(m_originals, entry - 1, &length) : nullptr;
+        // The original is at least as long as the key, so the pieces compared lie inside it.
+        if (original && length >= keyLength
+            && (contextLength == 0
+                    ? strcmp(original, text) == 0
+                    : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
+                        && strcmp(original + contextLength + 1, text) == 0))
+            return string(m_translations, entry - 1);
+        index = index >= m_hashSize - step ? index - (m_hashSize - step) : index + step;
+    }
+    return nullptr;
+}
+
+const char *CatalogueFile::find(const char *key) const
+{
+    const quint32 keyLength = quint32(qstrlen(key));
+    if (m_hashSize > 2) {
+        const quint32 value = quint32(hashOf(0, key, keyLength));
+        quint32 index = value % m_hashSize;
+        const quint32 step = 1 + value % (m_hashSize - 2);
+        // Each probe visits a new slot: bounded by the table's size.
+        for (quint32 probes = 0; probes < m_hashSize; ++probes) {
+            const quint32 entry = word(m_hashTable + 4ull * index);
+            if (entry == 0)
+                return nullptr;
+            if (entry - 1 < m_count && matches(entry - 1, key, keyLength))
+                return string(m_translations, entry - 1);
+            index = index >= m_hashSize - step ? index - (m_hashSize - step) : index + step;
+        }
+        return nullptr;
+    }
+    quint32 low = 0;
+    quint32 high = m_count;
+    while (low < high) {
+        const quint32 middle = low + (high - low) / 2;
+        const char *original = string(m_originals, middle);
+        if (!original)
+            return nullptr;
+        const int order = strcmp(key, original);
+        if (order == 0)
+            return string(m_translations, middle);
+        if (order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return nullptr;
+}
+
+namespace
+{
+
+thread_local const CatalogueScope *activeScope = nullptr;
+
+// glibc's spelling of a codeset in file names: letters and digits only, in
+// lower case, "iso" before an all-digit name.
+QByteArray normalizedCodeset(const QByteArray &codeset)
+{
+    QByteArray result;
+    bool onlyDigits = true;
+    for (const char c : codeset) {
+        if (QChar::isLetterOrNumber(uchar(c)) && uchar(c) < 0x80) {
+            result.append(char(QChar::toLower(uchar(c))));
+            onlyDigits = onlyDigits && c >= '0' && c <= '9';
+        }
+    }
+    return onlyDigits ? "iso" + result : result;
+}
+
+// The one catalogue file of @p domain that gettext can read for the
+// language in force, or an empty path when there may be none or several
+// (several languages, or a language with files for more than one of the
+// variants that gettext falls back through).
+QString catalogueFilePath(const char *domain)
+{
+    const char *directory = bindtextdomain(domain, nullptr);
+    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
+    if (!directory || !locale)
+        return QString();
+    QByteArray language = qgetenv("LANGUAGE");
+    if (language.isEmpty())
+        language = locale;
+    if (language.isEmpty() || language.contains(':'))
+        return QString();
+
+    // language[_territory][.codeset][@modifier], each part but the first optional.
+    QByteArray rest = language;
+    QByteArray modifier;
+    QByteArray codeset;
+    QByteArray territory;
+    if (const qsizetype at = rest.indexOf('@'); at >= 0) {
+        modifier = rest.mid(at);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf('.'); dot >= 0) {
+        codeset = rest.mid(dot + 1);
+        rest.truncate(dot);
+    }
+    if (const qsizetype underscore = rest.indexOf('_'); underscore >= 0) {
+        territory = rest.mid(underscore);
+        rest.truncate(underscore);
+    }
+    QList<QByteArray> codesets{QByteArray()};
+    if (!codeset.isEmpty())
+        codesets << "." + codeset << "." + normalizedCodeset(codeset);
+    QString found;
+    QList<QByteArray> tried;
+    for (const QByteArray &t : {territory, QByteArray()}) {
+        for (const QByteArray &c : codesets) {
+            for (const QByteArray &m : {modifier, QByteArray()}) {
+                const QByteArray variant = rest + t + c + m;
+                if (tried.contains(variant))
+                    continue;
+                tried << variant;
+                const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/"
+                                                       + domain + ".mo");
+                if (QFile::exists(path)) {
+                    if (!found.isEmpty())
+                        return QString();
+                    found = path;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+CatalogueScope::CatalogueScope(const char *domain)
+    : m_domain(domain)
+    , m_hasCatalogue(Velmora::hasCatalogue(domain))
+    , m_outer(activeScope)
+{
+    if (m_hasCatalogue) {
+        const QString path = catalogueFilePath(domain);
+        if (!path.isEmpty())
+            m_file = CatalogueFile::open(path, dgettext(domain, "")).release();
+    }
+    activeScope = this;
+}
+
+CatalogueScope::~CatalogueScope()
+{
+    activeScope = m_outer;
+    delete m_file;
+}
+
+const CatalogueScope *CatalogueScope::current()
+{
+    return activeScope;
+}
+
+const char *CatalogueScope::translate(const char *context, const char *text) const
+{
+    if (!m_hasCatalogue)
+        return nullptr;
+    if (!m_file)
+        return translatedMessage(m_domain, context, text);
+    if (!text || !*text)
+        return nullptr;
+    const qsizetype contextLength = context ? qstrlen(context) : 0;
+    if (!m_file->hasHashTable()) {
+        MessageKey key;
+        return m_file->find(messageKey(key, context, contextLength, text, qstrlen(text)));
+    }
+    // The few contexts recur for every unit: their part of the hash is kept.
+    quint64 contextHash = 0;
+    if (contextLength) {
+        const auto cached = std::find_if(m_contextHashes.cbegin(), m_contextHashes.cend(),
+                                         [context](const ContextHash &c) { return c.context == context; });
+        if (cached != m_contextHashes.cend()) {
+            contextHash = cached->hash;
+        } else {
+            contextHash = CatalogueFile::hashOf(CatalogueFile::hashOf(0, context, contextLength), "\004", 1);
+            m_contextHashes[m_nextContextHash++ % m_contextHashes.size()] = {context, contextHash};
+        }
+    }
+    return m_file->find(context, quint32(contextLength), contextHash, text);
 }
 
 } // namespace Velmora

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QSharedData>
 #include <QString>
+
+#include <array>
+#include <cstddef>
 
 namespace Velmora
 {
@@ -75,7 +80,7 @@ public:
     static QString formatArgument(double value, int fieldWidth, char format, int precision, QChar fill);
     static QString formatArgument(const QString &value, int fieldWidth, QChar fill);
 
-    bool isEmpty() const { return m_text.isEmpty(); }
+    bool isEmpty() const { return m_textLength == 0; }
 
 private:
     friend TranslatableText makeText(const char *domain, const char *text);
@@ -83,15 +88,27 @@ private:
     friend TranslatableText makePluralText(const char *domain, const char *context,
                                            const char *singular, const char *plural);
 
-    QByteArray m_domain;
-    QByteArray m_context;
-    QByteArray m_text;
-    QByteArray m_plural;
+    // Every unit keeps three messages: pointers to the static texts and
+    // their lengths, never copies of them.
+    const char *m_domain = "";
+    const char *m_context = "";
+    const char *m_text = "";
+    const char *m_plural = "";
+    quint32 m_contextLength = 0;
+    quint32 m_textLength = 0;
     bool m_isPlural = false;
-    bool m_hasCount = false;
-    qlonglong m_count = 0;
-    QList<QString> m_arguments;
-    QList<NumberArgument> m_numbers;
+    // What withArgument() filled in; null in the formats that units keep.
+    struct Arguments : QSharedData {
+        QList<QString> values;
+        // How each value was formatted, for "%L" placeholders.
+        QList<NumberArgument> numbers;
+        // The first integer argument, which picks the plural form.
+        int count = 0;
+        bool hasCount = false;
+    };
+    QExplicitlySharedDataPointer<Arguments> m_arguments;
+
+    TranslatableText withFormatted(const QString &formatted, const int *count, const NumberArgument &number) const;
 };
 
 // The texts are referred to, not copied: they must live as long as the
@@ -104,6 +121,53 @@ TranslatableText makePluralText(const char *domain, const char *context, const c
 /// What makeContextText(domain, context, text).toString() gives (makeText()
 /// for a null context), without building the message.
 QString renderMessage(const char *domain, const char *context, const char *text);
+
+/// The catalogue's translation of the message, or null when there is none
+/// in the language in force.
+const char *translatedMessage(const char *domain, const char *context, const char *text);
+
+/// Whether a catalogue of @p domain is loaded for the language in force.
+/// Where none is, every message renders as its source text.
+bool hasCatalogue(const char *domain);
+
+class CatalogueFile;
+
+/**
+ * Answers for the texts rendered once while the registry is built, in one
+ * language: asks once whether a catalogue can answer, and where the one file
+ * that gettext reads can be told for certain (its header is the one gettext
+ * gives), looks the texts up in that file itself instead of through
+ * gettext's per-message bookkeeping. Active on its thread while it lives.
+ */
+class CatalogueScope
+{
+public:
+    explicit CatalogueScope(const char *domain);
+    ~CatalogueScope();
+    CatalogueScope(const CatalogueScope &) = delete;
+    CatalogueScope &operator=(const CatalogueScope &) = delete;
+
+    /// The scope active on this thread, or null.
+    static const CatalogueScope *current();
+
+    const char *domain() const { return m_domain; }
+    bool hasCatalogue() const { return m_hasCatalogue; }
+    /// What translatedMessage() gives for the scope's domain.
+    const char *translate(const char *context, const char *text) const;
+
+private:
+    const char *m_domain;
+    bool m_hasCatalogue;
+    const CatalogueFile *m_file = nullptr;
+    const CatalogueScope *m_outer;
+    struct ContextHash {
+        const char *context = nullptr;
+        quint64 hash = 0;
+    };
+    // The scope is used by its own thread only.
+    mutable std::array<ContextHash, 8> m_contextHashes{};
+    mutable std::size_t m_nextContextHash = 0;
+};
 
 /// Fills the placeholders %1 to %99 and %L1 to %L99 of @p pattern with
 /// @p arguments in one pass: the lowest placeholder number takes the first

@@ -54,6 +54,8 @@ public:
     UnitCategoryPrivate *m_category = nullptr;
     // Set for every unit of the registry once it is built.
     bool m_ownedByRegistry = false;
+    // m_synonyms is static data (set when the unit is added to a category).
+    bool m_staticSynonyms = false;
 };
 
 } // namespace Velmora

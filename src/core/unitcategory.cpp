@@ -6,7 +6,6 @@
 #include "value_p.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace Velmora
@@ -56,18 +55,18 @@ Value UnitCategoryPrivate::convertTo(const Value &value, const QString &toUnit) 
 {
     if (toUnit.isEmpty())
         return hasValidUnit(value) ? convertTo(value, m_defaultUnit) : Value();
-    const auto found = m_unitsByName.constFind(toUnit);
-    if (found == m_unitsByName.cend() || !hasValidUnit(value))
+    UnitPrivate *const found = m_unitsByName.find(toUnit);
+    if (!found || !hasValidUnit(value))
         return Value();
-    return convertTo(value, found.value());
+    return convertTo(value, Unit(found));
 }
 
 Value UnitCategoryPrivate::convertTo(const Value &value, UnitId toUnit) const
 {
-    const auto found = m_unitsById.constFind(toUnit);
-    if (found == m_unitsById.cend() || !hasValidUnit(value))
+    UnitPrivate *const found = m_unitsById.find(toUnit);
+    if (!found || !hasValidUnit(value))
         return Value();
-    return convertTo(value, found.value());
+    return convertTo(value, Unit(found));
 }
 
 UpdateJob *UnitCategoryPrivate::syncConversionTable(std::chrono::seconds)
@@ -95,7 +94,12 @@ quint64 prefixOf(QStringView name)
 }
 
 // QString's order (code units, then length), then the order of addition.
-bool lessName(const NameOfUnit &a, const NameOfUnit &b)
+// A function object, so that the sort inlines it.
+struct LessName {
+    bool operator()(const NameOfUnit &a, const NameOfUnit &b) const;
+};
+
+inline bool LessName::operator()(const NameOfUnit &a, const NameOfUnit &b) const
 {
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix;
@@ -111,32 +115,58 @@ bool lessName(const NameOfUnit &a, const NameOfUnit &b)
     return a.unit < b.unit;
 }
 
+// Merges two sorted runs without equal entries inside either; of equal
+// entries the one of @p later is kept.
+template<typename Entry, typename Less>
+std::vector<Entry> mergeReplacing(std::vector<Entry> earlier, std::vector<Entry> later, Less less)
+{
+    if (earlier.empty())
+        return later;
+    std::vector<Entry> merged;
+    merged.reserve(earlier.size() + later.size());
+    auto a = earlier.begin();
+    auto b = later.begin();
+    while (a != earlier.end() || b != later.end()) {
+        if (b == later.end() || (a != earlier.end() && less(*a, *b))) {
+            merged.push_back(std::move(*a++));
+        } else {
+            if (a != earlier.end() && !less(*b, *a))
+                ++a;
+            merged.push_back(std::move(*b++));
+        }
+    }
+    return merged;
+}
+
 } // namespace
 
 void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
 {
     std::vector<NameOfUnit> names;
     names.reserve(count * 4);
-    std::map<UnitId, Unit> byId;
+    std::vector<UnitsById::Entry> byId;
+    byId.reserve(count);
     m_units.reserve(m_units.size() + qsizetype(count));
     for (std::size_t i = 0; i < count; ++i) {
         const Unit &unit = units[i].unit;
         unit.d->m_category = this;
+        unit.d->m_staticSynonyms = units[i].staticSynonyms;
+        // Split at every ';', empty parts dropped; the lists are short, so a
+        // plain scan beats a search call per part.
         const QStringView synonyms = unit.d->m_synonyms;
+        const char16_t *const text = synonyms.utf16();
+        const qsizetype length = synonyms.size();
         qsizetype start = 0;
-        while (start <= synonyms.size()) {
-            qsizetype end = synonyms.indexOf(QLatin1Char(';'), start);
-            if (end < 0)
-                end = synonyms.size();
+        for (qsizetype end = 0; end <= length; ++end) {
+            if (end < length && text[end] != u';')
+                continue;
             if (end > start) {
-                const QStringView name = synonyms.sliced(start, end - start);
+                const QStringView name(text + start, end - start);
                 names.push_back({prefixOf(name), name, i});
             }
             start = end + 1;
         }
-        // The end is the right hint wherever a table lists its identifiers in
-        // ascending order; a later equal identifier replaces, as insert() does.
-        byId.insert_or_assign(byId.end(), unit.id(), unit);
+        byId.push_back({unit.id(), unit.d.data()});
         m_units.append(unit);
         if (units[i].role != PlainUnit)
             m_mostCommonUnits.append(unit);
@@ -144,38 +174,63 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             m_defaultUnit = unit;
     }
 
-    // Sorted, the names go in at the end of the tree without a search; of
-    // equal names the unit added last wins, also across calls.
-    std::sort(names.begin(), names.end(), lessName);
-    std::map<QString, Unit> byName;
+    // Of equal names the unit added last wins, also across calls.
+    std::sort(names.begin(), names.end(), LessName());
+    std::vector<UnitsByName::Entry> byName;
+    byName.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool sameAsNext = i + 1 < names.size() && names[i].prefix == names[i + 1].prefix
             && names[i].name == names[i + 1].name;
         if (sameAsNext)
             continue;
-        const Unit &unit = units[names[i].unit].unit;
-        const UnitPrivate *d = unit.d.data();
+        // The key views the unit's list, which the category keeps with the unit.
         const QStringView name = names[i].name;
-        // Most units list their symbol or description among their names:
-        // those keys share the unit's text instead of a copy of their own.
-        const QString key = name == d->m_symbol      ? d->m_symbol
-            : name == d->m_description               ? d->m_description
-            : name.size() == d->m_synonyms.size()    ? d->m_synonyms
-                                                      : name.toString();
-        byName.emplace_hint(byName.end(), key, unit);
+        byName.push_back({QString::fromRawData(name.data(), name.size()), units[names[i].unit].unit.d.data()});
     }
-    if (m_unitsById.isEmpty()) {
-        m_unitsById = QMap<UnitId, Unit>(std::move(byId));
-    } else {
-        for (const auto &entry : byId)
-            m_unitsById.insert(entry.first, entry.second);
+    // A later equal identifier replaces, as the names do.
+    std::stable_sort(byId.begin(), byId.end(),
+                     [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
+    std::vector<UnitsById::Entry> ids;
+    ids.reserve(byId.size());
+    for (std::size_t i = 0; i < byId.size(); ++i) {
+        if (i + 1 < byId.size() && byId[i].id == byId[i + 1].id)
+            continue;
+        ids.push_back(byId[i]);
     }
-    if (m_unitsByName.isEmpty()) {
-        m_unitsByName = QMap<QString, Unit>(std::move(byName));
-    } else {
-        for (const auto &entry : byName)
-            m_unitsByName.insert(entry.first, entry.second);
-    }
+
+    m_unitsByName.m_entries = mergeReplacing(std::move(m_unitsByName.m_entries), std::move(byName),
+                                             [](const UnitsByName::Entry &a, const UnitsByName::Entry &b) {
+                                                 return QStringView(a.name) < QStringView(b.name);
+                                             });
+    m_unitsById.m_entries = mergeReplacing(std::move(m_unitsById.m_entries), std::move(ids),
+                                           [](const UnitsById::Entry &a, const UnitsById::Entry &b) {
+                                               return a.id < b.id;
+                                           });
+}
+
+UnitPrivate *UnitsByName::find(QStringView name) const
+{
+    const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), name,
+                                        [](const Entry &entry, QStringView key) { return QStringView(entry.name) < key; });
+    return found != m_entries.cend() && QStringView(found->name) == name ? found->unit : nullptr;
+}
+
+QStringList UnitsByName::keys() const
+{
+    QStringList keys;
+    keys.reserve(size());
+    // A key views its unit's list: one of static data may be handed out as
+    // it is, others are copied, since the list may outlive the category.
+    for (const Entry &entry : m_entries)
+        keys.append(entry.unit->m_staticSynonyms ? entry.name : QString(entry.name.constData(), entry.name.size()));
+    return keys;
+}
+
+UnitPrivate *UnitsById::find(UnitId id) const
+{
+    const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), id,
+                                        [](const Entry &entry, UnitId key) { return entry.id < key; });
+    return found != m_entries.cend() && found->id == id ? found->unit : nullptr;
 }
 
 UnitCategory::UnitCategory() = default;

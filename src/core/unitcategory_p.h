@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QMap>
 #include <QSharedData>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstddef>
+#include <vector>
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unit.h>
@@ -22,6 +23,52 @@ enum UnitRole { PlainUnit, CommonUnit, DefaultUnit };
 struct UnitWithRole {
     Unit unit;
     UnitRole role;
+    // The unit's synonyms are static data that outlives every category.
+    bool staticSynonyms = false;
+};
+
+class UnitPrivate;
+
+// A category's names, sorted as QString orders them (code units, then
+// length), each with the unit it finds: one flat array instead of a map node
+// per name. The category owns the units through its unit list.
+class UnitsByName
+{
+public:
+    struct Entry {
+        QString name;
+        UnitPrivate *unit;
+    };
+
+    UnitPrivate *find(QStringView name) const;
+    bool contains(QStringView name) const { return find(name) != nullptr; }
+    Unit value(QStringView name) const { return Unit(find(name)); }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    QStringList keys() const;
+    std::vector<Entry>::const_iterator begin() const { return m_entries.cbegin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.cend(); }
+
+    std::vector<Entry> m_entries;
+};
+
+// A category's units by identifier, in ascending identifier.
+class UnitsById
+{
+public:
+    struct Entry {
+        UnitId id;
+        UnitPrivate *unit;
+    };
+
+    UnitPrivate *find(UnitId id) const;
+    bool contains(UnitId id) const { return find(id) != nullptr; }
+    Unit value(UnitId id) const { return Unit(find(id)); }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    std::vector<Entry>::const_iterator begin() const { return m_entries.cbegin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.cend(); }
+
+    std::vector<Entry> m_entries;
 };
 
 class UnitCategoryPrivate : public QSharedData
@@ -53,8 +100,8 @@ public:
     QString m_name;
     QString m_description;
     Unit m_defaultUnit;
-    QMap<QString, Unit> m_unitsByName;
-    QMap<UnitId, Unit> m_unitsById;
+    UnitsByName m_unitsByName;
+    UnitsById m_unitsById;
     QList<Unit> m_units;
     QList<Unit> m_mostCommonUnits;
 };

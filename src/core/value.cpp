@@ -92,9 +92,7 @@ void ValuePrivate::operator delete(void *block, std::size_t size)
 
 ValuePrivate::~ValuePrivate()
 {
-    // A value in static storage may outlive the registry and its units.
-    if (m_unit && !registryReleased.load(std::memory_order_relaxed) && !m_unit->m_ownedByRegistry
-        && !m_unit->ref.deref())
+    if (m_unit && !m_unit->m_ownedByRegistry && !m_unit->ref.deref())
         delete m_unit;
 }
 

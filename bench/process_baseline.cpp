@@ -1,0 +1,17 @@
+// What velmora-convert costs before it makes its converter: the process, the
+// dynamic loading of Qt and of the library, and the application object.
+#include <QCoreApplication>
+
+#include <Velmora/converter.h>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Refer to the library so that it is loaded, but build nothing.
+    if (argc > 100)
+        return Velmora::Converter().categories().isEmpty() ? 1 : 0;
+    std::printf("62.1372 miles\n");
+    return 0;
+}
