@@ -28,11 +28,10 @@ class ConverterPrivate;
  * so a converter, also a moved-from one, keeps working in static destructors
  * at exit.
  *
- * Currency is the exception: its first conversion reads the rate table into
- * factors that every thread shares, and a rate refresh rewrites them, both
- * without a lock. Convert currencies and call
- * UnitCategory::syncConversionTable() on one thread (the one whose event loop
- * delivers the download), or serialise that work in the application.
+ * Currencies too may be converted on any thread: a rate refresh, delivered on
+ * the event loop of the thread that asked for it, changes each currency's
+ * factor as one atomic word, so each conversion uses the old or the new rate
+ * of each currency. Call UnitCategory::syncConversionTable() from one thread.
  */
 class VELMORA_EXPORT Converter
 {
