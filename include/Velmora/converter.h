@@ -2,9 +2,11 @@
 
 #include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <Velmora/identifiers.h>
+#include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
@@ -55,6 +57,29 @@ public:
     /// The first category whose name is exactly @p category.
     UnitCategory category(const QString &category) const;
     UnitCategory category(CategoryId categoryId) const;
+
+    /**
+     * Reads what someone typed: a quantity ("1,5 km", "100km/h", "5 ft 3 in",
+     * "3/4 cup") or a query with its target ("100 km in mi", "37 °C to °F").
+     * Numbers are taken in @p locale's form and in the C form; units by exact
+     * name first, otherwise by matchUnits() when one candidate is ahead of
+     * all others. A mixed amount is given in its first unit.
+     */
+    ParseResult parse(const QString &text, const QLocale &locale = QLocale()) const;
+    /**
+     * The units that @p text may mean, best first (exact names first), at
+     * most @p maximum of them; within @p category only unless that is
+     * InvalidCategory. Empty for an empty or overlong text.
+     */
+    QList<UnitMatch> matchUnits(const QString &text, CategoryId category = InvalidCategory,
+                                int maximum = 10) const;
+    /**
+     * The units that have a name starting with @p prefix (letter case,
+     * diacritics and spacing evened out), the common units first, each with
+     * the name that completes the prefix; at most @p maximum of them.
+     */
+    QList<UnitMatch> completeUnits(const QString &prefix, CategoryId category = InvalidCategory,
+                                   int maximum = 10) const;
 
 private:
     QExplicitlySharedDataPointer<ConverterPrivate> d;

@@ -1,0 +1,517 @@
+#include "unitmatcher_p.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+
+namespace Velmora
+{
+
+namespace
+{
+
+// Nested decompositions are at most a few levels deep; the bound keeps a
+// hostile character from recursing further.
+constexpr int maximumDecompositionDepth = 4;
+
+bool isDroppedInKey(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'\t':
+    case u'.':
+    case u'-':
+    case u'_':
+    case u'^':
+    case 0x00A0: // no-break space
+    case 0x00B7: // middle dot
+    case 0x2009: // thin space
+    case 0x2010: // hyphen
+    case 0x2011: // non-breaking hyphen
+    case 0x2012: // figure dash
+    case 0x2013: // en dash
+    case 0x202F: // narrow no-break space
+    case 0x22C5: // dot operator
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Stand-ins for characters that a keyboard may not offer, or that the
+// decomposition tables leave alone. Empty when the character has none.
+QLatin1StringView standIn(char16_t c)
+{
+    switch (c) {
+    case 0x00B0: // degree sign
+    case 0x00BA: // masculine ordinal, often typed for it
+        return QLatin1StringView("deg");
+    case 0x00B5: // micro sign
+    case 0x03BC: // Greek mu
+        return QLatin1StringView("u");
+    case 0x03A9: // Greek capital omega
+    case 0x2126: // ohm sign
+    case 0x03C9:
+        return QLatin1StringView("ohm");
+    case 0x2032: // prime
+    case 0x2018:
+    case 0x2019:
+    case 0x00B4:
+        return QLatin1StringView("'");
+    case 0x2033: // double prime
+    case 0x201C:
+    case 0x201D:
+        return QLatin1StringView("\"");
+    case 0x00F8:
+        return QLatin1StringView("o");
+    case 0x00D8:
+        return QLatin1StringView("O");
+    case 0x00E6:
+        return QLatin1StringView("ae");
+    case 0x00C6:
+        return QLatin1StringView("AE");
+    case 0x0153:
+        return QLatin1StringView("oe");
+    case 0x0152:
+        return QLatin1StringView("OE");
+    case 0x00DF:
+        return QLatin1StringView("ss");
+    case 0x0142:
+        return QLatin1StringView("l");
+    case 0x0141:
+        return QLatin1StringView("L");
+    default:
+        return QLatin1StringView();
+    }
+}
+
+void appendKey(QString &key, QChar c, bool foldCase, int depth)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        if (isDroppedInKey(u))
+            return;
+        key.append(foldCase && u >= u'A' && u <= u'Z' ? QChar(u + 32) : c);
+        return;
+    }
+    if (isDroppedInKey(u) || c.isMark())
+        return;
+    if (const QLatin1StringView replacement = standIn(u); !replacement.isEmpty()) {
+        for (const char r : replacement)
+            appendKey(key, QLatin1Char(r), foldCase, depth);
+        return;
+    }
+    if (!c.isSurrogate() && depth < maximumDecompositionDepth
+        && c.decompositionTag() != QChar::NoDecomposition) {
+        const QString parts = c.decomposition();
+        for (const QChar part : parts)
+            appendKey(key, part, foldCase, depth + 1);
+        return;
+    }
+    key.append(foldCase && !c.isSurrogate() ? c.toCaseFolded() : c);
+}
+
+quint64 characterMask(QStringView key)
+{
+    quint64 mask = 0;
+    for (const QChar c : key)
+        mask |= quint64(1) << (c.unicode() % 64);
+    return mask;
+}
+
+int popcount(quint64 bits)
+{
+    return int(std::bitset<64>(bits).count());
+}
+
+} // namespace
+
+QString matchKey(QStringView text, bool foldCase)
+{
+    QString key;
+    if (text.size() > maximumMatchLength)
+        return key;
+    key.reserve(text.size() + 4);
+    for (const QChar c : text)
+        appendKey(key, c, foldCase, 0);
+    return key;
+}
+
+bool isCleanText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c < 0x20 && c != u'\t') || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int boundedDistance(QStringView a, QStringView b, int bound)
+{
+    const qsizetype la = a.size();
+    const qsizetype lb = b.size();
+    if (la > maximumMatchLength || lb > maximumMatchLength)
+        return bound + 1;
+    if (std::abs(la - lb) > bound)
+        return bound + 1;
+    // Three rows of the optimal string alignment table: two back for swaps.
+    std::array<int, maximumMatchLength + 1> before{}, previous{}, current{};
+    for (qsizetype j = 0; j <= lb; ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= la; ++i) {
+        current[0] = int(i);
+        int rowMinimum = current[0];
+        for (qsizetype j = 1; j <= lb; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int value = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                value = std::min(value, before[j - 2] + 1);
+            current[j] = value;
+            rowMinimum = std::min(rowMinimum, value);
+        }
+        if (rowMinimum > bound)
+            return bound + 1;
+        before = previous;
+        previous = current;
+    }
+    return std::min(previous[lb], bound + 1);
+}
+
+int allowedDistance(qsizetype length)
+{
+    if (length <= 3)
+        return 0;
+    if (length <= 5)
+        return 1;
+    if (length <= 9)
+        return 2;
+    return 3;
+}
+
+const UnitIndex &UnitIndex::instance()
+{
+    static const UnitIndex index;
+    return index;
+}
+
+UnitIndex::UnitIndex()
+{
+    QHash<qint64, int> unitIndex;
+    QSet<QPair<int, QString>> seenNames;
+    QSet<QPair<int, QString>> seenFoldKeys;
+    const auto addName = [&](const QString &name, int unit) {
+        if (name.isEmpty() || name.size() > maximumMatchLength || seenNames.contains({unit, name}))
+            return;
+        seenNames.insert({unit, name});
+        const int index = int(m_names.size());
+        m_names.push_back({name, matchKey(name, false), matchKey(name, true), unit, 0});
+        Name &entry = m_names.back();
+        entry.characterMask = characterMask(entry.foldKey);
+        m_byName[name].append(index);
+        if (entry.foldKey.isEmpty())
+            return;
+        m_byCaseKey[entry.caseKey].append(index);
+        m_byFoldKey[entry.foldKey].append(index);
+        if (seenFoldKeys.contains({unit, entry.foldKey}))
+            return;
+        seenFoldKeys.insert({unit, entry.foldKey});
+        const auto length = std::size_t(entry.foldKey.size());
+        if (m_byLength.size() <= length)
+            m_byLength.resize(length + 1);
+        m_byLength[length].push_back(index);
+        m_byFoldOrder.push_back(index);
+    };
+
+    const auto key = [](CategoryId category, UnitId id) { return (qint64(category) << 32) | quint32(id); };
+    constexpr int uncommonRank = 1 << 20;
+    for (const UnitCategory &category : m_converter.categories()) {
+        const QList<Unit> common = category.mostCommonUnits();
+        for (const Unit &unit : category.units()) {
+            if (!unit.isValid() || unitIndex.contains(key(category.id(), unit.id())))
+                continue;
+            const int index = int(m_units.size());
+            unitIndex.insert(key(category.id(), unit.id()), index);
+            m_units.push_back({unit, category.id(), (common.contains(unit) ? 0 : uncommonRank) + index});
+        }
+        // Synonyms first, so that an exact hit reports the name people use.
+        for (const QString &name : category.allUnits()) {
+            const Unit unit = category.unit(name);
+            const int index = unitIndex.value(key(category.id(), unit.id()), -1);
+            if (index >= 0)
+                addName(name, index);
+        }
+        for (const Unit &unit : category.units()) {
+            const int index = unitIndex.value(key(category.id(), unit.id()), -1);
+            if (index >= 0) {
+                addName(unit.symbol(), index);
+                addName(unit.description(), index);
+            }
+        }
+    }
+    std::sort(m_byFoldOrder.begin(), m_byFoldOrder.end(), [this](int a, int b) {
+        const int order = m_names[a].foldKey.compare(m_names[b].foldKey);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
+void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel,
+                        std::vector<Candidate> &found) const
+{
+    const QString query = text.toString().simplified();
+    if (query.isEmpty() || query.size() > maximumMatchLength || !isCleanText(query))
+        return;
+
+    const auto add = [&](int name, UnitMatch::Kind kind, int distance) {
+        const int unit = m_names[name].unit;
+        if (category != InvalidCategory && m_units[unit].category != category)
+            return;
+        for (Candidate &c : found) {
+            if (c.unit == unit) {
+                if (kind < c.kind || (kind == c.kind && distance < c.distance))
+                    c = {unit, name, kind, distance};
+                return;
+            }
+        }
+        found.push_back({unit, name, kind, distance});
+    };
+    const auto addAll = [&](const QHash<QString, QList<int>> &map, const QString &key, UnitMatch::Kind kind) {
+        const auto it = map.constFind(key);
+        if (it == map.cend())
+            return;
+        for (const int name : *it)
+            add(name, kind, 0);
+    };
+
+    addAll(m_byName, query, UnitMatch::ExactMatch);
+    if (stopAtFirstLevel && !found.empty())
+        return;
+    const QString caseKey = matchKey(query, false);
+    if (caseKey.isEmpty())
+        return;
+    addAll(m_byCaseKey, caseKey, UnitMatch::NormalizedMatch);
+    if (stopAtFirstLevel && !found.empty())
+        return;
+    const QString foldKey = matchKey(query, true);
+    addAll(m_byFoldKey, foldKey, UnitMatch::CaseInsensitiveMatch);
+    if (stopAtFirstLevel && !found.empty())
+        return;
+
+    const qsizetype length = foldKey.size();
+    const int bound = allowedDistance(length);
+    if (bound == 0)
+        return;
+    const quint64 mask = characterMask(foldKey);
+    const qsizetype shortest = std::max<qsizetype>(1, length - bound);
+    const qsizetype longest = std::min<qsizetype>(qsizetype(m_byLength.size()) - 1, length + bound);
+    for (qsizetype l = shortest; l <= longest; ++l) {
+        const int allowed = std::min(bound, allowedDistance(l));
+        if (allowed == 0)
+            continue;
+        for (const int index : m_byLength[std::size_t(l)]) {
+            const Name &name = m_names[std::size_t(index)];
+            // Each edit brings in or takes away at most one distinct character.
+            if (popcount(mask & ~name.characterMask) > allowed || popcount(name.characterMask & ~mask) > allowed)
+                continue;
+            const int distance = boundedDistance(foldKey, name.foldKey, allowed);
+            if (distance <= allowed)
+                add(index, UnitMatch::MisspeltMatch, distance);
+        }
+    }
+}
+
+void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
+{
+    std::sort(found.begin(), found.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.unit < b.unit;
+    });
+}
+
+UnitMatch UnitIndex::toMatch(const Candidate &candidate) const
+{
+    return UnitMatch(m_units[std::size_t(candidate.unit)].unit, m_names[std::size_t(candidate.name)].name,
+                     candidate.kind, candidate.distance);
+}
+
+QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int maximum) const
+{
+    QList<UnitMatch> matches;
+    if (maximum <= 0)
+        return matches;
+    std::vector<Candidate> found;
+    collect(text, category, false, found);
+    sortCandidates(found);
+    const std::size_t count = std::min(found.size(), std::size_t(maximum));
+    matches.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i)
+        matches.append(toMatch(found[i]));
+    return matches;
+}
+
+UnitResolution UnitIndex::resolve(QStringView text, CategoryId category) const
+{
+    constexpr std::size_t maximumCandidates = 10;
+    UnitResolution resolution;
+    std::vector<Candidate> found;
+    collect(text, category, true, found);
+    sortCandidates(found);
+    for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
+        resolution.candidates.append(toMatch(found[i]));
+    if (found.empty())
+        return resolution;
+    const Candidate &best = found.front();
+    // Within one category a name is one unit's; across categories the first
+    // category wins, as for Converter::unit().
+    if (best.kind == UnitMatch::ExactMatch) {
+        resolution.unit = m_units[std::size_t(best.unit)].unit;
+        return resolution;
+    }
+    const bool tied = found.size() > 1 && found[1].kind == best.kind && found[1].distance == best.distance;
+    if (tied)
+        resolution.ambiguous = true;
+    else
+        resolution.unit = m_units[std::size_t(best.unit)].unit;
+    return resolution;
+}
+
+QList<Unit> UnitIndex::exactUnits(QStringView text) const
+{
+    QList<Unit> units;
+    const auto it = m_byName.constFind(text.toString());
+    if (it == m_byName.cend())
+        return units;
+    CategoryId last = InvalidCategory;
+    for (const int name : *it) {
+        const IndexedUnit &unit = m_units[std::size_t(m_names[std::size_t(name)].unit)];
+        if (unit.category != last)
+            units.append(unit.unit);
+        last = unit.category;
+    }
+    return units;
+}
+
+QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, int maximum) const
+{
+    QList<UnitMatch> matches;
+    if (maximum <= 0 || prefix.size() > maximumMatchLength || !isCleanText(prefix))
+        return matches;
+    const QString key = matchKey(prefix.trimmed(), true);
+    if (key.isEmpty())
+        return matches;
+    const auto first = std::lower_bound(m_byFoldOrder.begin(), m_byFoldOrder.end(), key,
+                                        [this](int index, const QString &k) {
+                                            return m_names[std::size_t(index)].foldKey < k;
+                                        });
+    struct Hit {
+        int rank;
+        int literal; // 0 when the name starts with the prefix as typed
+        qsizetype length;
+        int name;
+    };
+    std::vector<Hit> hits;
+    for (auto it = first; it != m_byFoldOrder.end(); ++it) {
+        const Name &name = m_names[std::size_t(*it)];
+        if (!name.foldKey.startsWith(key))
+            break;
+        const IndexedUnit &unit = m_units[std::size_t(name.unit)];
+        if (category != InvalidCategory && unit.category != category)
+            continue;
+        hits.push_back({unit.completionRank, name.name.startsWith(prefix) ? 0 : 1, name.name.size(), *it});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.literal != b.literal)
+            return a.literal < b.literal;
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.name < b.name;
+    });
+    int lastUnit = -1;
+    for (const Hit &hit : hits) {
+        const Name &name = m_names[std::size_t(hit.name)];
+        if (name.unit == lastUnit)
+            continue;
+        lastUnit = name.unit;
+        matches.append(UnitMatch(m_units[std::size_t(name.unit)].unit, name.name, UnitMatch::PrefixMatch));
+        if (matches.size() >= maximum)
+            break;
+    }
+    return matches;
+}
+
+UnitMatch::UnitMatch() = default;
+
+UnitMatch::UnitMatch(const Unit &unit, const QString &name, Kind kind, int distance)
+    : m_unit(unit)
+    , m_name(name)
+    , m_kind(kind)
+    , m_distance(distance)
+{
+}
+
+bool UnitMatch::isNull() const
+{
+    return m_unit.isNull();
+}
+
+Unit UnitMatch::unit() const
+{
+    return m_unit;
+}
+
+UnitCategory UnitMatch::category() const
+{
+    return m_unit.category();
+}
+
+QString UnitMatch::name() const
+{
+    return m_name;
+}
+
+UnitMatch::Kind UnitMatch::kind() const
+{
+    return m_kind;
+}
+
+int UnitMatch::distance() const
+{
+    return m_distance;
+}
+
+bool UnitMatch::operator==(const UnitMatch &other) const
+{
+    return m_unit == other.m_unit && m_name == other.m_name && m_kind == other.m_kind
+        && m_distance == other.m_distance;
+}
+
+bool UnitMatch::operator!=(const UnitMatch &other) const
+{
+    return !(*this == other);
+}
+
+QList<UnitMatch> Converter::matchUnits(const QString &text, CategoryId category, int maximum) const
+{
+    return UnitIndex::instance().match(text, category, maximum);
+}
+
+QList<UnitMatch> Converter::completeUnits(const QString &prefix, CategoryId category, int maximum) const
+{
+    return UnitIndex::instance().complete(prefix, category, maximum);
+}
+
+} // namespace Velmora

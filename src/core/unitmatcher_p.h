@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <Velmora/converter.h>
+#include <Velmora/identifiers.h>
+#include <Velmora/parseresult.h>
+#include <Velmora/unit.h>
+
+#include <vector>
+
+namespace Velmora
+{
+
+// Longest text that matching looks at; no unit name comes near it.
+inline constexpr qsizetype maximumMatchLength = 64;
+
+/// @p text without diacritics, with ASCII stand-ins for the signs people
+/// cannot type ("µ" as "u", "°" as "deg", "²" as "2", primes as quotes) and
+/// without spaces, dots, hyphens and carets; lower case when @p foldCase.
+/// Empty when the text is longer than maximumMatchLength.
+QString matchKey(QStringView text, bool foldCase);
+
+/// Neither control characters nor broken surrogate pairs.
+bool isCleanText(QStringView text);
+
+/// Optimal string alignment distance (edits and swaps of neighbours) of
+/// @p a and @p b, or bound + 1 once it exceeds @p bound.
+int boundedDistance(QStringView a, QStringView b, int bound);
+
+/// The edits allowed for a key of @p length characters: none up to three,
+/// so that short symbols match nothing else, then one more per few letters.
+int allowedDistance(qsizetype length);
+
+/// What one unit text resolves to within a category (or across all).
+struct UnitResolution {
+    Unit unit;                   // null unless one candidate is ahead
+    bool ambiguous = false;      // several candidates at the best level
+    QList<UnitMatch> candidates; // best first; for the refusal message
+};
+
+/**
+ * The search structures over every name of every unit, built once from the
+ * public handles and only read afterwards, from any thread.
+ */
+class UnitIndex
+{
+public:
+    static const UnitIndex &instance();
+
+    QList<UnitMatch> match(QStringView text, CategoryId category, int maximum) const;
+    QList<UnitMatch> complete(QStringView prefix, CategoryId category, int maximum) const;
+    /// The unit @p text stands for: the exact name first (the first category
+    /// in ascending identifier when several know it), otherwise the only
+    /// unit at the best level of matching.
+    UnitResolution resolve(QStringView text, CategoryId category) const;
+    /// Every category, in ascending identifier, with a unit named exactly @p text.
+    QList<Unit> exactUnits(QStringView text) const;
+
+private:
+    UnitIndex();
+
+    struct IndexedUnit {
+        Unit unit;
+        CategoryId category;
+        int completionRank; // common units first, then category and declaration order
+    };
+    struct Name {
+        QString name;
+        QString caseKey;
+        QString foldKey;
+        int unit;              // into m_units
+        quint64 characterMask; // which characters the fold key holds, hashed into 64 bits
+    };
+    struct Candidate {
+        int unit;
+        int name;
+        UnitMatch::Kind kind;
+        int distance;
+    };
+
+    void collect(QStringView text, CategoryId category, bool stopAtFirstLevel,
+                 std::vector<Candidate> &found) const;
+    void sortCandidates(std::vector<Candidate> &found) const;
+    UnitMatch toMatch(const Candidate &candidate) const;
+
+    Converter m_converter; // keeps the registry alive as long as the index
+    std::vector<IndexedUnit> m_units;
+    std::vector<Name> m_names;
+    QHash<QString, QList<int>> m_byName;
+    QHash<QString, QList<int>> m_byCaseKey;
+    QHash<QString, QList<int>> m_byFoldKey;
+    // One name per unit and fold key, by fold key length, for misspellings.
+    std::vector<std::vector<int>> m_byLength;
+    // One name per unit and fold key, ordered by fold key, for completion.
+    std::vector<int> m_byFoldOrder;
+};
+
+} // namespace Velmora
