@@ -387,7 +387,7 @@ QList<UnitMatch> suggestionsFor(const QString &text, CategoryId category, const 
 {
     if (!found.isEmpty())
         return found;
-    return UnitIndex::instance().complete(text, category, 5);
+    return UnitIndex::instance().suggest(text, category, 5);
 }
 
 // Resolves one unit text within @p category, the error telling the part.

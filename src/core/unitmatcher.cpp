@@ -209,12 +209,12 @@ UnitIndex::UnitIndex()
     QHash<qint64, int> unitIndex;
     QSet<QPair<int, QString>> seenNames;
     QSet<QPair<int, QString>> seenFoldKeys;
-    const auto addName = [&](const QString &name, int unit) {
+    const auto addName = [&](const QString &name, int unit, bool isSynonym) {
         if (name.isEmpty() || name.size() > maximumMatchLength || seenNames.contains({unit, name}))
             return;
         seenNames.insert({unit, name});
         const int index = int(m_names.size());
-        m_names.push_back({name, matchKey(name, false), matchKey(name, true), unit, 0});
+        m_names.push_back({name, matchKey(name, false), matchKey(name, true), unit, isSynonym, 0});
         Name &entry = m_names.back();
         entry.characterMask = characterMask(entry.foldKey);
         m_byName[name].append(index);
@@ -248,13 +248,13 @@ UnitIndex::UnitIndex()
             const Unit unit = category.unit(name);
             const int index = unitIndex.value(key(category.id(), unit.id()), -1);
             if (index >= 0)
-                addName(name, index);
+                addName(name, index, true);
         }
         for (const Unit &unit : category.units()) {
             const int index = unitIndex.value(key(category.id(), unit.id()), -1);
             if (index >= 0) {
-                addName(unit.symbol(), index);
-                addName(unit.description(), index);
+                addName(unit.symbol(), index, false);
+                addName(unit.description(), index, false);
             }
         }
     }
@@ -264,7 +264,7 @@ UnitIndex::UnitIndex()
     });
 }
 
-void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel,
+void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
                         std::vector<Candidate> &found) const
 {
     const QString query = text.toString().simplified();
@@ -275,14 +275,15 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         const int unit = m_names[name].unit;
         if (category != InvalidCategory && m_units[unit].category != category)
             return;
+        const bool isSynonym = m_names[name].isSynonym;
         for (Candidate &c : found) {
             if (c.unit == unit) {
                 if (kind < c.kind || (kind == c.kind && distance < c.distance))
-                    c = {unit, name, kind, distance};
+                    c = {unit, name, kind, distance, isSynonym};
                 return;
             }
         }
-        found.push_back({unit, name, kind, distance});
+        found.push_back({unit, name, kind, distance, isSynonym});
     };
     const auto addAll = [&](const QHash<QString, QList<int>> &map, const QString &key, UnitMatch::Kind kind) {
         const auto it = map.constFind(key);
@@ -307,14 +308,14 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         return;
 
     const qsizetype length = foldKey.size();
-    const int bound = allowedDistance(length);
+    const int bound = allowedDistance(length) + slack;
     if (bound == 0)
         return;
     const quint64 mask = characterMask(foldKey);
     const qsizetype shortest = std::max<qsizetype>(1, length - bound);
     const qsizetype longest = std::min<qsizetype>(qsizetype(m_byLength.size()) - 1, length + bound);
     for (qsizetype l = shortest; l <= longest; ++l) {
-        const int allowed = std::min(bound, allowedDistance(l));
+        const int allowed = std::min(bound, allowedDistance(l) + slack);
         if (allowed == 0)
             continue;
         for (const int index : m_byLength[std::size_t(l)]) {
@@ -336,6 +337,9 @@ void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
             return a.kind < b.kind;
         if (a.distance != b.distance)
             return a.distance < b.distance;
+        // A unit's own name before another unit's symbol or description.
+        if (a.isSynonym != b.isSynonym)
+            return a.isSynonym;
         return a.unit < b.unit;
     });
 }
@@ -352,7 +356,7 @@ QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int max
     if (maximum <= 0)
         return matches;
     std::vector<Candidate> found;
-    collect(text, category, false, found);
+    collect(text, category, false, 0, found);
     sortCandidates(found);
     const std::size_t count = std::min(found.size(), std::size_t(maximum));
     matches.reserve(qsizetype(count));
@@ -366,7 +370,7 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category) const
     constexpr std::size_t maximumCandidates = 10;
     UnitResolution resolution;
     std::vector<Candidate> found;
-    collect(text, category, true, found);
+    collect(text, category, true, 0, found);
     sortCandidates(found);
     for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
         resolution.candidates.append(toMatch(found[i]));
@@ -385,6 +389,17 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category) const
     else
         resolution.unit = m_units[std::size_t(best.unit)].unit;
     return resolution;
+}
+
+QList<UnitMatch> UnitIndex::suggest(QStringView text, CategoryId category, int maximum) const
+{
+    std::vector<Candidate> found;
+    collect(text, category, false, 1, found);
+    sortCandidates(found);
+    QList<UnitMatch> matches;
+    for (std::size_t i = 0; i < std::min(found.size(), std::size_t(std::max(maximum, 0))); ++i)
+        matches.append(toMatch(found[i]));
+    return matches.isEmpty() ? complete(text, category, maximum) : matches;
 }
 
 QList<Unit> UnitIndex::exactUnits(QStringView text) const

@@ -57,6 +57,9 @@ public:
     /// in ascending identifier when several know it), otherwise the only
     /// unit at the best level of matching.
     UnitResolution resolve(QStringView text, CategoryId category) const;
+    /// Candidates for a text that resolved to nothing: misspellings one edit
+    /// further than matching allows, else the completions of the text.
+    QList<UnitMatch> suggest(QStringView text, CategoryId category, int maximum) const;
     /// Every category, in ascending identifier, with a unit named exactly @p text.
     QList<Unit> exactUnits(QStringView text) const;
 
@@ -73,6 +76,7 @@ private:
         QString caseKey;
         QString foldKey;
         int unit;              // into m_units
+        bool isSynonym;        // rather than the symbol or description
         quint64 characterMask; // which characters the fold key holds, hashed into 64 bits
     };
     struct Candidate {
@@ -80,9 +84,10 @@ private:
         int name;
         UnitMatch::Kind kind;
         int distance;
+        bool isSynonym;
     };
 
-    void collect(QStringView text, CategoryId category, bool stopAtFirstLevel,
+    void collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
                  std::vector<Candidate> &found) const;
     void sortCandidates(std::vector<Candidate> &found) const;
     UnitMatch toMatch(const Candidate &candidate) const;
