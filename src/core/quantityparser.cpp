@@ -5,6 +5,8 @@
 #include "translatabletext_p.h"
 #include "unitmatcher_p.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -39,7 +41,6 @@ QChar singleCharacter(const QString &text, QChar fallback)
     return text.size() == 1 ? text.front() : fallback;
 }
 
-// The locale's separators, read once per parse: QLocale hands out strings.
 struct NumberForm {
     QChar decimal;
     QChar group;
@@ -47,8 +48,16 @@ struct NumberForm {
 
 NumberForm localeForm(const QLocale &locale)
 {
-    return {singleCharacter(locale.decimalPoint(), QLatin1Char('.')),
-            singleCharacter(locale.groupSeparator(), QLatin1Char(','))};
+    // QLocale hands its separators out as new strings; most callers pass
+    // the same locale call after call.
+    thread_local QLocale last = QLocale::c();
+    thread_local NumberForm form{QLatin1Char('.'), QLatin1Char(',')};
+    if (!(locale == last)) {
+        form = {singleCharacter(locale.decimalPoint(), QLatin1Char('.')),
+                singleCharacter(locale.groupSeparator(), QLatin1Char(','))};
+        last = locale;
+    }
+    return form;
 }
 
 bool isSeparator(QChar c, const NumberForm &form)
@@ -100,11 +109,22 @@ std::optional<QString> canonicalDecimal(QStringView text, QChar decimal, QChar g
     return out;
 }
 
-bool toFinite(const QString &cForm, double &value)
+// Correctly rounded, as the C library reads a number, but independent of
+// the process's C locale.
+bool toFinite(QStringView cForm, double &value)
 {
-    bool ok = false;
-    value = QLocale::c().toDouble(cForm, &ok);
-    return ok && std::isfinite(value);
+    std::array<char, 2 * maximumNumberLength> buffer;
+    if (cForm.size() > qsizetype(buffer.size()))
+        return false;
+    for (qsizetype i = 0; i < cForm.size(); ++i) {
+        const char16_t c = cForm[i].unicode();
+        if (c >= 0x80)
+            return false;
+        buffer[std::size_t(i)] = char(c);
+    }
+    const char *end = buffer.data() + cForm.size();
+    const auto [stop, error] = std::from_chars(buffer.data(), end, value);
+    return error == std::errc() && stop == end && std::isfinite(value);
 }
 
 // Plain digits from @p position; the end, or @p position when there are none.
@@ -130,8 +150,8 @@ bool readFraction(QStringView text, qsizetype position, double &value, qsizetype
         return false;
     double numerator = 0;
     double denominator = 0;
-    if (!toFinite(text.mid(position, numeratorEnd - position).toString(), numerator)
-        || !toFinite(text.mid(numeratorEnd + 1, denominatorEnd - numeratorEnd - 1).toString(), denominator))
+    if (!toFinite(text.mid(position, numeratorEnd - position), numerator)
+        || !toFinite(text.mid(numeratorEnd + 1, denominatorEnd - numeratorEnd - 1), denominator))
         return false;
     zeroDenominator = denominator == 0;
     value = numerator / denominator;
@@ -189,7 +209,7 @@ NumberReading readNumber(QStringView text, qsizetype position, const QLocale &lo
         if (p + 1 < text.size() && text[p] == u' ' && isDigit(text[p + 1])
             && readFraction(text, p + 1, fraction, end, zero)) {
             double whole = 0;
-            if (!toFinite(mantissa.toString(), whole) || zero) {
+            if (!toFinite(mantissa, whole) || zero) {
                 reading.error = ParseResult::InvalidNumber;
                 reading.end = end;
                 return reading;
@@ -248,6 +268,8 @@ NumberReading readNumber(QStringView text, qsizetype position, const QLocale &lo
 
 QStringList queryKeywords()
 {
+    // Rendered once, like the unit names: in the language of the first use.
+    static const QStringList keywords = [] {
     QStringList keywords = QString::fromLatin1(keywordText).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QString translated = renderMessage("velmora6", keywordContext, keywordText);
     for (const QString &keyword : translated.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -256,6 +278,8 @@ QStringList queryKeywords()
             keywords.append(word);
     }
     keywords.append(QStringLiteral("="));
+    return keywords;
+    }();
     return keywords;
 }
 
@@ -526,6 +550,59 @@ ParseResult readQuery(QStringView quantityText, const std::optional<QString> &ta
     return ParseResult(d);
 }
 
+// The common case, "100 km/h": a plain number and one exactly named unit,
+// read without building anything but the result. Nothing when the text
+// has any other shape; the full reading then decides.
+std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
+{
+    qsizetype p = 0;
+    const qsizetype size = text.size();
+    while (p < size && text[p] == u' ')
+        ++p;
+    bool negative = false;
+    if (p < size && isSign(text[p])) {
+        negative = text[p] != u'+';
+        ++p;
+    }
+    const qsizetype numberStart = p;
+    qsizetype points = 0;
+    while (p < size && (isDigit(text[p]) || text[p] == u'.')) {
+        points += text[p] == u'.';
+        ++p;
+    }
+    const QStringView number = text.mid(numberStart, p - numberStart);
+    if (number.isEmpty() || number.size() > maximumNumberLength || points > 1 || number.back() == u'.'
+        || number.front() == u'.')
+        return std::nullopt;
+    // A point is a decimal point in the C form; the locale may read it otherwise.
+    if (points == 1) {
+        const NumberForm form = localeForm(locale);
+        if (form.decimal != u'.' || form.group == u'.')
+            return std::nullopt;
+    }
+    while (p < size && text[p] == u' ')
+        ++p;
+    qsizetype unitEnd = size;
+    while (unitEnd > p && text[unitEnd - 1] == u' ')
+        --unitEnd;
+    const QStringView unitName = text.mid(p, unitEnd - p);
+    if (unitName.isEmpty() || isDigit(unitName.front()) || unitName.front() == u'/'
+        || unitName.front() == u'e' || unitName.front() == u'E')
+        return std::nullopt;
+    for (const QChar c : unitName) {
+        if (c.isSpace() || c == u'=')
+            return std::nullopt;
+    }
+    const Unit unit = UnitIndex::instance().firstExactUnit(unitName);
+    double value = 0;
+    if (unit.isNull() || !toFinite(number, value))
+        return std::nullopt;
+    auto *d = new ParseResultPrivate;
+    d->error = ParseResult::NoError;
+    d->value = Value(negative ? -value : value, unit);
+    return ParseResult(d);
+}
+
 } // namespace
 
 ParseResult Converter::parse(const QString &text, const QLocale &locale) const
@@ -534,6 +611,8 @@ ParseResult Converter::parse(const QString &text, const QLocale &locale) const
         return failure(ParseResult::TextTooLong);
     if (!isCleanText(text))
         return failure(ParseResult::InvalidCharacters);
+    if (std::optional<ParseResult> simple = readSimple(text, locale))
+        return *std::move(simple);
     const QString tidied = tidy(text, localeForm(locale).group);
     if (tidied.isEmpty())
         return failure(ParseResult::EmptyText);

@@ -3,8 +3,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 
 namespace Velmora
 {
@@ -121,9 +119,13 @@ quint64 characterMask(QStringView key)
     return mask;
 }
 
+// Inline: without a -mpopcnt build, the library call costs more than the rest of the filter.
 int popcount(quint64 bits)
 {
-    return int(std::bitset<64>(bits).count());
+    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((bits * 0x0101010101010101ULL) >> 56);
 }
 
 } // namespace
@@ -164,27 +166,47 @@ int boundedDistance(QStringView a, QStringView b, int bound)
         return bound + 1;
     if (std::abs(la - lb) > bound)
         return bound + 1;
-    // Three rows of the optimal string alignment table: two back for swaps.
-    std::array<int, maximumMatchLength + 1> before{}, previous{}, current{};
-    for (qsizetype j = 0; j <= lb; ++j)
-        previous[j] = int(j);
+    // Three rows of the optimal string alignment table (two back for swaps),
+    // rotated rather than copied. Only the band |i - j| <= bound can stay
+    // within the bound; the cells beside it hold bound + 1.
+    const int outside = bound + 1;
+    int rows[3][maximumMatchLength + 2];
+    int *before = rows[0];
+    int *previous = rows[1];
+    int *current = rows[2];
+    for (qsizetype j = 0; j <= lb + 1; ++j) {
+        previous[j] = j <= bound ? int(j) : outside;
+        before[j] = outside;
+        current[j] = outside;
+    }
+    const QChar *pa = a.data();
+    const QChar *pb = b.data();
     for (qsizetype i = 1; i <= la; ++i) {
-        current[0] = int(i);
-        int rowMinimum = current[0];
-        for (qsizetype j = 1; j <= lb; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            int value = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        const qsizetype low = std::max<qsizetype>(1, i - bound);
+        const qsizetype high = std::min<qsizetype>(lb, i + bound);
+        current[low - 1] = low == 1 ? std::min<int>(int(i), outside) : outside;
+        int rowMinimum = current[low - 1];
+        const QChar ca = pa[i - 1];
+        for (qsizetype j = low; j <= high; ++j) {
+            const QChar cb = pb[j - 1];
+            int value = previous[j - 1] + (ca == cb ? 0 : 1);
+            value = std::min(value, previous[j] + 1);
+            value = std::min(value, current[j - 1] + 1);
+            if (i > 1 && j > 1 && ca == pb[j - 2] && pa[i - 2] == cb)
                 value = std::min(value, before[j - 2] + 1);
-            current[j] = value;
-            rowMinimum = std::min(rowMinimum, value);
+            current[j] = std::min(value, outside);
+            rowMinimum = std::min(rowMinimum, current[j]);
         }
+        if (high + 1 <= lb + 1)
+            current[high + 1] = outside;
         if (rowMinimum > bound)
-            return bound + 1;
+            return outside;
+        int *const oldest = before;
         before = previous;
         previous = current;
+        current = oldest;
     }
-    return std::min(previous[lb], bound + 1);
+    return std::min(previous[lb], outside);
 }
 
 int allowedDistance(qsizetype length)
@@ -258,6 +280,26 @@ UnitIndex::UnitIndex()
             }
         }
     }
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * std::size_t(m_byName.size()))
+        slotCount *= 2;
+    m_exactSlots.assign(slotCount, -1);
+    m_exactMask = slotCount - 1;
+    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
+        std::size_t slot = qHash(QStringView(it.key()), 0) & m_exactMask;
+        while (m_exactSlots[slot] >= 0)
+            slot = (slot + 1) & m_exactMask;
+        // Synonyms come before symbols and descriptions, categories in ascending order.
+        int first = it->front();
+        for (const int index : *it) {
+            if (m_names[std::size_t(index)].isSynonym) {
+                first = index;
+                break;
+            }
+        }
+        m_exactSlots[slot] = first;
+    }
+
     std::sort(m_byFoldOrder.begin(), m_byFoldOrder.end(), [this](int a, int b) {
         const int order = m_names[a].foldKey.compare(m_names[b].foldKey);
         return order != 0 ? order < 0 : a < b;
@@ -402,18 +444,36 @@ QList<UnitMatch> UnitIndex::suggest(QStringView text, CategoryId category, int m
     return matches.isEmpty() ? complete(text, category, maximum) : matches;
 }
 
+Unit UnitIndex::firstExactUnit(QStringView name) const
+{
+    std::size_t slot = qHash(name, 0) & m_exactMask;
+    for (int index; (index = m_exactSlots[slot]) >= 0; slot = (slot + 1) & m_exactMask) {
+        if (m_names[std::size_t(index)].name == name)
+            return m_units[std::size_t(m_names[std::size_t(index)].unit)].unit;
+    }
+    return Unit();
+}
+
 QList<Unit> UnitIndex::exactUnits(QStringView text) const
 {
     QList<Unit> units;
     const auto it = m_byName.constFind(text.toString());
     if (it == m_byName.cend())
         return units;
-    CategoryId last = InvalidCategory;
-    for (const int name : *it) {
-        const IndexedUnit &unit = m_units[std::size_t(m_names[std::size_t(name)].unit)];
-        if (unit.category != last)
-            units.append(unit.unit);
-        last = unit.category;
+    // Names that find a unit through Converter::unit() first, then symbols
+    // and descriptions; one unit per category, in ascending identifier.
+    for (const bool synonyms : {true, false}) {
+        for (const int name : *it) {
+            const Name &entry = m_names[std::size_t(name)];
+            if (entry.isSynonym != synonyms)
+                continue;
+            const Unit &unit = m_units[std::size_t(entry.unit)].unit;
+            bool known = false;
+            for (const Unit &u : std::as_const(units))
+                known = known || u.categoryId() == unit.categoryId();
+            if (!known)
+                units.append(unit);
+        }
     }
     return units;
 }

@@ -60,6 +60,10 @@ public:
     /// Candidates for a text that resolved to nothing: misspellings one edit
     /// further than matching allows, else the completions of the text.
     QList<UnitMatch> suggest(QStringView text, CategoryId category, int maximum) const;
+    /// The unit that Converter::unit() would give for @p name, also for
+    /// symbols and descriptions; null when no unit has that exact name.
+    /// Takes a view, so that the parser's fast path allocates nothing here.
+    Unit firstExactUnit(QStringView name) const;
     /// Every category, in ascending identifier, with a unit named exactly @p text.
     QList<Unit> exactUnits(QStringView text) const;
 
@@ -100,6 +104,10 @@ private:
     QHash<QString, QList<int>> m_byFoldKey;
     // One name per unit and fold key, by fold key length, for misspellings.
     std::vector<std::vector<int>> m_byLength;
+    // Open addressing over the distinct exact names: the first name index
+    // stored under each, or -1 for an empty slot.
+    std::vector<int> m_exactSlots;
+    std::size_t m_exactMask = 0;
     // One name per unit and fold key, ordered by fold key, for completion.
     std::vector<int> m_byFoldOrder;
 };
