@@ -304,8 +304,14 @@ void TestParse::hostileText_data()
     QTest::newRow("a hundred digits") << QStringLiteral("1").repeated(100) + QStringLiteral(" m")
                                       << ParseResult::InvalidNumber;
     QTest::newRow("long exponent") << QStringLiteral("1e00000001 m") << ParseResult::InvalidNumber;
-    QTest::newRow("many amounts, one unknown") << QStringLiteral("1 m ").repeated(60) + QStringLiteral("1 x")
-                                               << ParseResult::UnknownUnit;
+    QTest::newRow("many amounts") << QStringLiteral("1 m ").repeated(60) << ParseResult::TooManyAmounts;
+    QTest::newRow("one amount too many")
+        << QStringLiteral("1 m ").repeated(ParseResult::maximumAmounts() + 1) << ParseResult::TooManyAmounts;
+    QTest::newRow("as many as allowed, one unknown")
+        << QStringLiteral("1 m ").repeated(ParseResult::maximumAmounts() - 1) + QStringLiteral("1 xq")
+        << ParseResult::UnknownUnit;
+    QTest::newRow("keywords only") << QStringLiteral("1 m ") + QStringLiteral("in ").repeated(80)
+                                   << ParseResult::UnknownUnit;
     QTest::newRow("only keywords") << QStringLiteral("in to as =") << ParseResult::NoNumber;
 }
 

@@ -61,9 +61,25 @@ public:
     /**
      * Reads what someone typed: a quantity ("1,5 km", "100km/h", "5 ft 3 in",
      * "3/4 cup") or a query with its target ("100 km in mi", "37 °C to °F").
-     * Numbers are taken in @p locale's form and in the C form; units by exact
-     * name first, otherwise by matchUnits() when one candidate is ahead of
-     * all others. A mixed amount is given in its first unit.
+     *
+     * Numbers: a sign ("-", "+" or the minus sign U+2212), digits with the
+     * separators of @p locale or of the C form, an exponent ("1.5E-3"), or a
+     * simple fraction ("3/4", "1 1/2" as 1 + 1/2). Where both forms read a
+     * number, the locale's reading wins ("1.234" is 1234 in German); one
+     * that only another form reads ("1,5" in English) is refused.
+     *
+     * Units: the exact name first (among several categories, the first in
+     * ascending identifier whose category also knows the other units and the
+     * target), otherwise matchUnits() when one candidate is ahead of all
+     * others; the target is looked up in the quantity's category.
+     *
+     * A mixed amount "n1 u1 n2 u2 n3 u3" of one category is given in u1 as
+     * ((n1 + c2) + c3), where ci = u1.fromDefault(ui.toDefault(ni)) in double
+     * precision, and negated as a whole when n1 carries a minus sign.
+     *
+     * The keywords of the query form ("in", "to", "as", "=" and their
+     * translations) are rendered in the language active at the first parse.
+     * Texts longer than ParseResult::maximumTextLength() are refused at once.
      */
     ParseResult parse(const QString &text, const QLocale &locale = QLocale()) const;
     /**

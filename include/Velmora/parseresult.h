@@ -112,6 +112,8 @@ public:
         UnknownTarget,
         /// A target unit that several units match equally well; see suggestions().
         AmbiguousTarget,
+        /// A mixed amount of more than maximumAmounts() parts.
+        TooManyAmounts,
     };
 
     /// A result of EmptyText with nothing in it.
@@ -146,6 +148,8 @@ public:
 
     /// The longest text that parse() reads; longer texts are refused at once.
     static int maximumTextLength();
+    /// The most parts a mixed amount may have ("1 h 30 min 15 s" has three).
+    static int maximumAmounts();
 
     /// Takes ownership of @p dd. Used by the parser.
     explicit ParseResult(ParseResultPrivate *dd);

@@ -21,6 +21,12 @@ constexpr int maximumTextLength = 256;
 // Longer digit runs are no amount anyone types, and would only cost time.
 constexpr qsizetype maximumNumberLength = 40;
 constexpr qsizetype maximumExponentDigits = 4;
+// Heights, durations and angles have two or three parts; more is no amount
+// but a way to make every part be matched against every category.
+constexpr int maximumAmounts = 8;
+// Keywords tried as the split, the last first: hostile texts of nothing but
+// keywords stay cheap.
+constexpr qsizetype maximumKeywordSplits = 4;
 constexpr char keywordContext[] = "keywords between a quantity and its target unit, separated by ;";
 constexpr char keywordText[] = VELMORA_I18NC("keywords between a quantity and its target unit, separated by ;",
                                              "in;to;as");
@@ -393,6 +399,11 @@ Quantity splitQuantity(QStringView text, const QLocale &locale)
             quantity.failedText = numberText;
             return quantity;
         }
+        if (quantity.parts.size() == maximumAmounts) {
+            quantity.error = ParseResult::TooManyAmounts;
+            quantity.failedText = numberText;
+            return quantity;
+        }
         quantity.parts.append({std::fabs(number.value), unitText, numberText, Unit()});
         p = q;
     }
@@ -645,7 +656,8 @@ ParseResult Converter::parse(const QString &text, const QLocale &locale) const
 
     // The last keyword first: "5 ft 3 in in cm" asks for centimeters.
     std::optional<ParseResult> firstFailure;
-    for (qsizetype k = keywordStarts.size() - 1; k >= 0; --k) {
+    const qsizetype lastSplit = std::max<qsizetype>(0, keywordStarts.size() - maximumKeywordSplits);
+    for (qsizetype k = keywordStarts.size() - 1; k >= lastSplit; --k) {
         const QStringView before = QStringView(tidied).left(keywordStarts[k]).trimmed();
         const QStringView after = QStringView(tidied).mid(keywordEnds[k]).trimmed();
         if (after.isEmpty()) {
@@ -731,6 +743,11 @@ int ParseResult::maximumTextLength()
     return Velmora::maximumTextLength;
 }
 
+int ParseResult::maximumAmounts()
+{
+    return Velmora::maximumAmounts;
+}
+
 QString ParseResult::errorString() const
 {
     const QString part = failedText();
@@ -767,6 +784,10 @@ QString ParseResult::errorString() const
         return QStringLiteral("Unknown target unit \"%1\".").arg(part);
     case AmbiguousTarget:
         return QStringLiteral("The target unit \"%1\" could mean several units.").arg(part);
+    case TooManyAmounts:
+        return QStringLiteral("A mixed amount has at most %1 parts; \"%2\" is one too many.")
+            .arg(maximumAmounts())
+            .arg(part);
     }
     return QString();
 }
