@@ -447,7 +447,7 @@ bool resolveIn(const QString &text, CategoryId category, bool isTarget, Unit &un
         return false;
     }
     outcome.error = isTarget ? ParseResult::UnknownTarget : ParseResult::UnknownUnit;
-    outcome.suggestions = suggestionsFor(text, InvalidCategory, r.candidates);
+    outcome.suggestions = suggestionsFor(text, category, r.candidates);
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "unitmatcher_p.h"
 
-#include <QSet>
 
 #include <algorithm>
 
@@ -229,25 +228,29 @@ const UnitIndex &UnitIndex::instance()
 UnitIndex::UnitIndex()
 {
     QHash<qint64, int> unitIndex;
-    QSet<QPair<int, QString>> seenNames;
-    QSet<QPair<int, QString>> seenFoldKeys;
+    // The names of each unit so far, to drop repeats (symbols are often synonyms too).
+    std::vector<std::vector<int>> namesOfUnit;
     const auto addName = [&](const QString &name, int unit, bool isSynonym) {
-        if (name.isEmpty() || name.size() > maximumMatchLength || seenNames.contains({unit, name}))
+        if (name.isEmpty() || name.size() > maximumMatchLength)
             return;
-        seenNames.insert({unit, name});
+        bool foldKeySeen = false;
+        const QString foldKey = matchKey(name, true);
+        for (const int other : namesOfUnit[std::size_t(unit)]) {
+            if (m_names[std::size_t(other)].name == name)
+                return;
+            foldKeySeen = foldKeySeen || m_names[std::size_t(other)].foldKey == foldKey;
+        }
         const int index = int(m_names.size());
-        m_names.push_back({name, matchKey(name, false), matchKey(name, true), unit, isSynonym, 0});
-        Name &entry = m_names.back();
-        entry.characterMask = characterMask(entry.foldKey);
-        m_byName[name].append(index);
-        if (entry.foldKey.isEmpty())
+        namesOfUnit[std::size_t(unit)].push_back(index);
+        QString caseKey = matchKey(name, false);
+        // Equal keys share one string.
+        if (caseKey == name)
+            caseKey = name;
+        m_names.push_back({name, caseKey, foldKey == caseKey ? caseKey : foldKey, unit, isSynonym,
+                           characterMask(foldKey)});
+        if (foldKey.isEmpty() || foldKeySeen)
             return;
-        m_byCaseKey[entry.caseKey].append(index);
-        m_byFoldKey[entry.foldKey].append(index);
-        if (seenFoldKeys.contains({unit, entry.foldKey}))
-            return;
-        seenFoldKeys.insert({unit, entry.foldKey});
-        const auto length = std::size_t(entry.foldKey.size());
+        const auto length = std::size_t(foldKey.size());
         if (m_byLength.size() <= length)
             m_byLength.resize(length + 1);
         m_byLength[length].push_back(index);
@@ -264,6 +267,7 @@ UnitIndex::UnitIndex()
             const int index = int(m_units.size());
             unitIndex.insert(key(category.id(), unit.id()), index);
             m_units.push_back({unit, category.id(), (common.contains(unit) ? 0 : uncommonRank) + index});
+            namesOfUnit.emplace_back();
         }
         // Synonyms first, so that an exact hit reports the name people use.
         for (const QString &name : category.allUnits()) {
@@ -280,30 +284,49 @@ UnitIndex::UnitIndex()
             }
         }
     }
-    std::size_t slotCount = 16;
-    while (slotCount < 2 * std::size_t(m_byName.size()))
-        slotCount *= 2;
-    m_exactSlots.assign(slotCount, -1);
-    m_exactMask = slotCount - 1;
-    for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it) {
-        std::size_t slot = qHash(QStringView(it.key()), 0) & m_exactMask;
-        while (m_exactSlots[slot] >= 0)
-            slot = (slot + 1) & m_exactMask;
-        // Synonyms come before symbols and descriptions, categories in ascending order.
-        int first = it->front();
-        for (const int index : *it) {
-            if (m_names[std::size_t(index)].isSynonym) {
-                first = index;
-                break;
-            }
-        }
-        m_exactSlots[slot] = first;
-    }
+    buildTable(m_byName, &Name::name, &Name::nextSameName);
+    buildTable(m_byCaseKey, &Name::caseKey, &Name::nextSameCaseKey);
+    buildTable(m_byFoldKey, &Name::foldKey, &Name::nextSameFoldKey);
 
     std::sort(m_byFoldOrder.begin(), m_byFoldOrder.end(), [this](int a, int b) {
-        const int order = m_names[a].foldKey.compare(m_names[b].foldKey);
+        const int order = m_names[std::size_t(a)].foldKey.compare(m_names[std::size_t(b)].foldKey);
         return order != 0 ? order < 0 : a < b;
     });
+}
+
+void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next)
+{
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * m_names.size())
+        slotCount *= 2;
+    table.heads.assign(slotCount, -1);
+    table.mask = slotCount - 1;
+    std::vector<int> tails(slotCount, -1);
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        const QString &k = m_names[i].*key;
+        if (k.isEmpty())
+            continue;
+        std::size_t slot = qHash(QStringView(k), 0) & table.mask;
+        while (table.heads[slot] >= 0 && m_names[std::size_t(table.heads[slot])].*key != k)
+            slot = (slot + 1) & table.mask;
+        if (table.heads[slot] < 0)
+            table.heads[slot] = int(i);
+        else
+            m_names[std::size_t(tails[slot])].*next = int(i);
+        tails[slot] = int(i);
+    }
+}
+
+int UnitIndex::firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const
+{
+    if (key.isEmpty() || table.heads.empty())
+        return -1;
+    std::size_t slot = qHash(key, 0) & table.mask;
+    for (int index; (index = table.heads[slot]) >= 0; slot = (slot + 1) & table.mask) {
+        if (m_names[std::size_t(index)].*field == key)
+            return index;
+    }
+    return -1;
 }
 
 void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
@@ -327,25 +350,23 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         }
         found.push_back({unit, name, kind, distance, isSynonym});
     };
-    const auto addAll = [&](const QHash<QString, QList<int>> &map, const QString &key, UnitMatch::Kind kind) {
-        const auto it = map.constFind(key);
-        if (it == map.cend())
-            return;
-        for (const int name : *it)
+    const auto addAll = [&](const KeyTable &table, const QString &key, QString Name::*field, int Name::*next,
+                            UnitMatch::Kind kind) {
+        for (int name = firstWithKey(table, key, field); name >= 0; name = m_names[std::size_t(name)].*next)
             add(name, kind, 0);
     };
 
-    addAll(m_byName, query, UnitMatch::ExactMatch);
+    addAll(m_byName, query, &Name::name, &Name::nextSameName, UnitMatch::ExactMatch);
     if (stopAtFirstLevel && !found.empty())
         return;
     const QString caseKey = matchKey(query, false);
     if (caseKey.isEmpty())
         return;
-    addAll(m_byCaseKey, caseKey, UnitMatch::NormalizedMatch);
+    addAll(m_byCaseKey, caseKey, &Name::caseKey, &Name::nextSameCaseKey, UnitMatch::NormalizedMatch);
     if (stopAtFirstLevel && !found.empty())
         return;
     const QString foldKey = matchKey(query, true);
-    addAll(m_byFoldKey, foldKey, UnitMatch::CaseInsensitiveMatch);
+    addAll(m_byFoldKey, foldKey, &Name::foldKey, &Name::nextSameFoldKey, UnitMatch::CaseInsensitiveMatch);
     if (stopAtFirstLevel && !found.empty())
         return;
 
@@ -446,24 +467,24 @@ QList<UnitMatch> UnitIndex::suggest(QStringView text, CategoryId category, int m
 
 Unit UnitIndex::firstExactUnit(QStringView name) const
 {
-    std::size_t slot = qHash(name, 0) & m_exactMask;
-    for (int index; (index = m_exactSlots[slot]) >= 0; slot = (slot + 1) & m_exactMask) {
-        if (m_names[std::size_t(index)].name == name)
+    // In category order, each category's synonyms before its symbols: the
+    // first synonym is what Converter::unit() finds.
+    const int first = firstWithKey(m_byName, name, &Name::name);
+    for (int index = first; index >= 0; index = m_names[std::size_t(index)].nextSameName) {
+        if (m_names[std::size_t(index)].isSynonym)
             return m_units[std::size_t(m_names[std::size_t(index)].unit)].unit;
     }
-    return Unit();
+    return first >= 0 ? m_units[std::size_t(m_names[std::size_t(first)].unit)].unit : Unit();
 }
 
 QList<Unit> UnitIndex::exactUnits(QStringView text) const
 {
     QList<Unit> units;
-    const auto it = m_byName.constFind(text.toString());
-    if (it == m_byName.cend())
-        return units;
+    const int first = firstWithKey(m_byName, text, &Name::name);
     // Names that find a unit through Converter::unit() first, then symbols
     // and descriptions; one unit per category, in ascending identifier.
     for (const bool synonyms : {true, false}) {
-        for (const int name : *it) {
+        for (int name = first; name >= 0; name = m_names[std::size_t(name)].nextSameName) {
             const Name &entry = m_names[std::size_t(name)];
             if (entry.isSynonym != synonyms)
                 continue;

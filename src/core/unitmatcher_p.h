@@ -82,7 +82,20 @@ private:
         int unit;              // into m_units
         bool isSynonym;        // rather than the symbol or description
         quint64 characterMask; // which characters the fold key holds, hashed into 64 bits
+        // The next name with the same text, case key or fold key; -1 at the end.
+        int nextSameName = -1;
+        int nextSameCaseKey = -1;
+        int nextSameFoldKey = -1;
     };
+    // Open addressing over the distinct keys of one kind: the first name
+    // with each key (in the order names were added), or -1 for an empty slot.
+    // Flat tables: a hash of lists would cost thousands of allocations.
+    struct KeyTable {
+        std::vector<int> heads;
+        std::size_t mask = 0;
+    };
+    void buildTable(KeyTable &table, QString Name::*key, int Name::*next);
+    int firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const;
     struct Candidate {
         int unit;
         int name;
@@ -99,15 +112,11 @@ private:
     Converter m_converter; // keeps the registry alive as long as the index
     std::vector<IndexedUnit> m_units;
     std::vector<Name> m_names;
-    QHash<QString, QList<int>> m_byName;
-    QHash<QString, QList<int>> m_byCaseKey;
-    QHash<QString, QList<int>> m_byFoldKey;
+    KeyTable m_byName;
+    KeyTable m_byCaseKey;
+    KeyTable m_byFoldKey;
     // One name per unit and fold key, by fold key length, for misspellings.
     std::vector<std::vector<int>> m_byLength;
-    // Open addressing over the distinct exact names: the first name index
-    // stored under each, or -1 for an empty slot.
-    std::vector<int> m_exactSlots;
-    std::size_t m_exactMask = 0;
     // One name per unit and fold key, ordered by fold key, for completion.
     std::vector<int> m_byFoldOrder;
 };
