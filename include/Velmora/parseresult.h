@@ -118,10 +118,15 @@ public:
 
     /// A result of EmptyText with nothing in it.
     ParseResult();
+    /// Shares the data of @p other.
     ParseResult(const ParseResult &other);
+    /// Takes the data of @p other, which is left as a default result.
     ParseResult(ParseResult &&other) noexcept;
+    /// Releases the shared data.
     ~ParseResult();
+    /// Shares the data of @p other.
     ParseResult &operator=(const ParseResult &other);
+    /// Exchanges the data with @p other.
     ParseResult &operator=(ParseResult &&other) noexcept;
 
     /// True when the text was read: error() is NoError and value() is valid.
