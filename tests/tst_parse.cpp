@@ -253,6 +253,9 @@ void TestParse::refusals_data()
                                       << QStringLiteral("in") << QList<int>();
     QTest::newRow("nothing after =") << QStringLiteral("100 km =") << en << ParseResult::MissingTarget
                                      << QStringLiteral("=") << QList<int>();
+    // Not "fot in m" read as a misspelt "forint".
+    QTest::newRow("misspelt source of a query") << QStringLiteral("3 fot in m") << en << ParseResult::UnknownUnit
+                                                << QStringLiteral("fot") << QList<int>{Foot};
     QTest::newRow("unknown target") << QStringLiteral("100 km in parsnips") << en << ParseResult::UnknownTarget
                                     << QStringLiteral("parsnips") << QList<int>();
     QTest::newRow("ambiguous target") << QStringLiteral("1 km in MM") << en << ParseResult::AmbiguousTarget

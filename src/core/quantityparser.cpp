@@ -5,6 +5,7 @@
 #include "translatabletext_p.h"
 #include "unitmatcher_p.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -330,7 +331,6 @@ QString tidy(QStringView text, QChar groupSeparator)
 struct Part {
     double magnitude;
     QString unitText;
-    QString numberText;
     Unit unit;
 };
 
@@ -404,7 +404,7 @@ Quantity splitQuantity(QStringView text, const QLocale &locale)
             quantity.failedText = numberText;
             return quantity;
         }
-        quantity.parts.append({std::fabs(number.value), unitText, numberText, Unit()});
+        quantity.parts.append({std::fabs(number.value), unitText, Unit()});
         p = q;
     }
     if (quantity.parts.isEmpty())
@@ -673,9 +673,27 @@ ParseResult Converter::parse(const QString &text, const QLocale &locale) const
         if (!firstFailure)
             firstFailure = result;
     }
-    const ParseResult whole = readQuery(tidied, std::nullopt, locale);
-    if (whole.isValid() || !firstFailure)
-        return whole;
+    // Read as a whole, a keyword becomes part of a unit's name ("3 fot in m"
+    // as "fot in m"): that must name a unit closely, not by a misspelling.
+    const Quantity whole = splitQuantity(tidied, locale);
+    for (const Part &part : whole.parts) {
+        const QStringList words = part.unitText.split(QLatin1Char(' '));
+        const bool hasKeyword = std::any_of(words.cbegin(), words.cend(), [](const QString &word) {
+            return queryKeywords().contains(word, Qt::CaseInsensitive);
+        });
+        if (!hasKeyword)
+            continue;
+        const UnitResolution r = UnitIndex::instance().resolve(part.unitText, InvalidCategory, false);
+        if (r.unit.isNull() && !r.ambiguous) {
+            if (firstFailure)
+                return *firstFailure;
+            return failure(ParseResult::UnknownUnit, part.unitText,
+                           suggestionsFor(part.unitText, InvalidCategory, {}));
+        }
+    }
+    const ParseResult result = readQuery(tidied, std::nullopt, locale);
+    if (result.isValid() || !firstFailure)
+        return result;
     return *firstFailure;
 }
 

@@ -371,6 +371,8 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         return;
 
     const qsizetype length = foldKey.size();
+    if (slack < 0)
+        return;
     const int bound = allowedDistance(length) + slack;
     if (bound == 0)
         return;
@@ -428,12 +430,12 @@ QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int max
     return matches;
 }
 
-UnitResolution UnitIndex::resolve(QStringView text, CategoryId category) const
+UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool allowMisspelt) const
 {
     constexpr std::size_t maximumCandidates = 10;
     UnitResolution resolution;
     std::vector<Candidate> found;
-    collect(text, category, true, 0, found);
+    collect(text, category, true, allowMisspelt ? 0 : -1, found);
     sortCandidates(found);
     for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
         resolution.candidates.append(toMatch(found[i]));

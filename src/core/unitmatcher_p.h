@@ -55,8 +55,9 @@ public:
     QList<UnitMatch> complete(QStringView prefix, CategoryId category, int maximum) const;
     /// The unit @p text stands for: the exact name first (the first category
     /// in ascending identifier when several know it), otherwise the only
-    /// unit at the best level of matching.
-    UnitResolution resolve(QStringView text, CategoryId category) const;
+    /// unit at the best level of matching; misspellings only when
+    /// @p allowMisspelt.
+    UnitResolution resolve(QStringView text, CategoryId category, bool allowMisspelt = true) const;
     /// Candidates for a text that resolved to nothing: misspellings one edit
     /// further than matching allows, else the completions of the text.
     QList<UnitMatch> suggest(QStringView text, CategoryId category, int maximum) const;
@@ -104,6 +105,7 @@ private:
         bool isSynonym;
     };
 
+    // A negative slack leaves misspellings out.
     void collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
                  std::vector<Candidate> &found) const;
     void sortCandidates(std::vector<Candidate> &found) const;
