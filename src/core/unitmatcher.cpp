@@ -110,6 +110,16 @@ void appendKey(QString &key, QChar c, bool foldCase, int depth)
     key.append(foldCase && !c.isSurrogate() ? c.toCaseFolded() : c);
 }
 
+constexpr qsizetype packedLength = 4;
+
+quint64 packedPrefix(QStringView key)
+{
+    quint64 code = 0;
+    for (qsizetype i = 0; i < packedLength; ++i)
+        code = (code << 16) | (i < key.size() ? key[i].unicode() : 0);
+    return code;
+}
+
 quint64 characterMask(QStringView key)
 {
     quint64 mask = 0;
@@ -292,6 +302,9 @@ UnitIndex::UnitIndex()
         const int order = m_names[std::size_t(a)].foldKey.compare(m_names[std::size_t(b)].foldKey);
         return order != 0 ? order < 0 : a < b;
     });
+    m_foldOrderCodes.reserve(m_byFoldOrder.size());
+    for (const int index : m_byFoldOrder)
+        m_foldOrderCodes.push_back(packedPrefix(m_names[std::size_t(index)].foldKey));
 }
 
 void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next)
@@ -509,44 +522,51 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     const QString key = matchKey(prefix.trimmed(), true);
     if (key.isEmpty())
         return matches;
-    const auto first = std::lower_bound(m_byFoldOrder.begin(), m_byFoldOrder.end(), key,
-                                        [this](int index, const QString &k) {
-                                            return m_names[std::size_t(index)].foldKey < k;
-                                        });
+    // Keys that start with the first four code units of the prefix lie between
+    // its packed code and that code with the rest of the units at their largest.
+    const qsizetype packed = std::min(key.size(), packedLength);
+    const quint64 low = packedPrefix(key);
+    const quint64 high = packed == packedLength ? low : low | ((quint64(1) << (16 * (packedLength - packed))) - 1);
+    const auto first = std::lower_bound(m_foldOrderCodes.begin(), m_foldOrderCodes.end(), low);
+    const auto last = std::upper_bound(first, m_foldOrderCodes.end(), high);
+
+    // The best name of each unit: as typed before evened out, then shortest.
     struct Hit {
         int rank;
         int literal; // 0 when the name starts with the prefix as typed
         qsizetype length;
         int name;
     };
-    std::vector<Hit> hits;
-    for (auto it = first; it != m_byFoldOrder.end(); ++it) {
-        const Name &name = m_names[std::size_t(*it)];
-        if (!name.foldKey.startsWith(key))
-            break;
-        const IndexedUnit &unit = m_units[std::size_t(name.unit)];
-        if (category != InvalidCategory && unit.category != category)
-            continue;
-        hits.push_back({unit.completionRank, name.name.startsWith(prefix) ? 0 : 1, name.name.size(), *it});
-    }
-    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
+    const auto better = [](const Hit &a, const Hit &b) {
         if (a.literal != b.literal)
             return a.literal < b.literal;
         if (a.length != b.length)
             return a.length < b.length;
         return a.name < b.name;
-    });
-    int lastUnit = -1;
-    for (const Hit &hit : hits) {
-        const Name &name = m_names[std::size_t(hit.name)];
-        if (name.unit == lastUnit)
+    };
+    std::vector<Hit> hits;
+    hits.reserve(std::size_t(last - first));
+    for (auto it = first; it != last; ++it) {
+        const int index = m_byFoldOrder[std::size_t(it - m_foldOrderCodes.begin())];
+        const Name &name = m_names[std::size_t(index)];
+        if (key.size() > packedLength && !name.foldKey.startsWith(key))
             continue;
-        lastUnit = name.unit;
+        const IndexedUnit &unit = m_units[std::size_t(name.unit)];
+        if (category != InvalidCategory && unit.category != category)
+            continue;
+        hits.push_back({unit.completionRank, name.name.startsWith(prefix) ? 0 : 1, name.name.size(), index});
+    }
+    // One hit per unit: its rank is its own, so equal ranks are one unit.
+    std::sort(hits.begin(), hits.end(), [&better](const Hit &a, const Hit &b) {
+        return a.rank != b.rank ? a.rank < b.rank : better(a, b);
+    });
+    hits.erase(std::unique(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.rank == b.rank; }),
+               hits.end());
+    const std::size_t count = std::min(hits.size(), std::size_t(maximum));
+    matches.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Name &name = m_names[std::size_t(hits[i].name)];
         matches.append(UnitMatch(m_units[std::size_t(name.unit)].unit, name.name, UnitMatch::PrefixMatch));
-        if (matches.size() >= maximum)
-            break;
     }
     return matches;
 }

@@ -121,6 +121,9 @@ private:
     std::vector<std::vector<int>> m_byLength;
     // One name per unit and fold key, ordered by fold key, for completion.
     std::vector<int> m_byFoldOrder;
+    // The first four code units of each of those fold keys, packed so that
+    // integer order is their order: the prefix search compares integers.
+    std::vector<quint64> m_foldOrderCodes;
 };
 
 } // namespace Velmora
