@@ -5,10 +5,12 @@
 // bytes choosing a real name, eight bytes of a double, then the text: a unit
 // name, and after the first line feed a target name.
 #include <Velmora/converter.h>
+#include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
+#include <QLocale>
 #include <QVariant>
 
 #include "fuzzcheck.h"
@@ -71,6 +73,85 @@ void checkConversion(const Value &value, const QString &target)
     FUZZ_CHECK(converted.toSymbolString().isEmpty() == !converted.isValid());
     const Value byId = value.convertTo(expected.id());
     FUZZ_CHECK(sameDouble(byId.number(), converted.number()));
+}
+
+// What parse() promises for any text: a refusal with a reason, or a valid
+// value whose target is of the same category; the same answer twice.
+void checkParse(const Converter &converter, const QString &text, const QLocale &locale)
+{
+    const ParseResult result = converter.parse(text, locale);
+    if (text.size() > ParseResult::maximumTextLength())
+        FUZZ_CHECK(result.error() == ParseResult::TextTooLong);
+    if (result.isValid()) {
+        FUZZ_CHECK(result.error() == ParseResult::NoError);
+        FUZZ_CHECK(result.value().isValid());
+        FUZZ_CHECK(result.errorString().isEmpty());
+        if (result.hasTarget()) {
+            FUZZ_CHECK(result.targetUnit().isValid());
+            FUZZ_CHECK(result.targetUnit().category() == result.value().unit().category());
+            FUZZ_CHECK(result.convertedValue().unit() == result.targetUnit());
+        } else {
+            FUZZ_CHECK(result.targetUnit().isNull());
+            FUZZ_CHECK(result.convertedValue() == result.value());
+        }
+    } else {
+        FUZZ_CHECK(result.error() != ParseResult::NoError);
+        FUZZ_CHECK(result.value().isNull());
+        FUZZ_CHECK(!result.errorString().isEmpty());
+    }
+    const ParseResult again = converter.parse(text, locale);
+    FUZZ_CHECK(again.error() == result.error());
+    FUZZ_CHECK(again.value().unit() == result.value().unit());
+    FUZZ_CHECK(sameDouble(again.value().number(), result.value().number()));
+}
+
+bool isKeyword(const QString &name)
+{
+    for (const char *keyword : {"in", "to", "as"}) {
+        if (name.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Matching and completion: bounded lists, best first, in the category asked
+// for; an exact name comes first, and one amount of it parses to its unit.
+void checkMatching(const Converter &converter, const QString &name, CategoryId category, int maximum)
+{
+    const QList<UnitMatch> matches = converter.matchUnits(name, category, maximum);
+    FUZZ_CHECK(matches.size() <= std::max(maximum, 0));
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        FUZZ_CHECK(!matches.at(i).isNull());
+        FUZZ_CHECK(category == InvalidCategory || matches.at(i).category().id() == category);
+        if (i > 0) {
+            const UnitMatch &a = matches.at(i - 1);
+            const UnitMatch &b = matches.at(i);
+            FUZZ_CHECK(a.kind() < b.kind() || (a.kind() == b.kind() && a.distance() <= b.distance()));
+        }
+    }
+    const Unit exact = converter.unit(name);
+    if (exact.isValid() && category == InvalidCategory && maximum > 0 && name.simplified() == name) {
+        FUZZ_CHECK(!matches.isEmpty());
+        FUZZ_CHECK(matches.front().kind() == UnitMatch::ExactMatch);
+        FUZZ_CHECK(matches.front().unit() == exact);
+        bool plain = !isKeyword(name);
+        for (const QChar c : name)
+            plain = plain && !c.isSpace() && !c.isDigit() && c != u'=' && c != u'-' && c != u'+' && c != u'/';
+        if (plain) {
+            const ParseResult one = converter.parse(QStringLiteral("1 ") + name, QLocale::c());
+            FUZZ_CHECK(one.isValid());
+            FUZZ_CHECK(one.value().unit() == exact);
+        }
+    }
+    const QList<UnitMatch> completions = converter.completeUnits(name, category, maximum);
+    FUZZ_CHECK(completions.size() <= std::max(maximum, 0));
+    for (qsizetype i = 0; i < completions.size(); ++i) {
+        FUZZ_CHECK(completions.at(i).kind() == UnitMatch::PrefixMatch);
+        FUZZ_CHECK(category == InvalidCategory || completions.at(i).category().id() == category);
+        for (qsizetype j = 0; j < i; ++j)
+            FUZZ_CHECK(completions.at(j).unit() != completions.at(i).unit()
+                       || completions.at(j).category() != completions.at(i).category());
+    }
 }
 
 } // namespace
@@ -140,6 +221,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Value converted = category.convert(source, name);
         FUZZ_CHECK(converted.isNull() || converted.unit().categoryId() == category.id());
     }
+
+    // The text as typed: whole, and the name alone, in two locales.
+    const QLocale locale = (mode & 0x40) ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    checkParse(converter, text, locale);
+    checkParse(converter, name, locale);
+    checkMatching(converter, name, (pick & 1) ? InvalidCategory : CategoryId(pick % 27),
+                  int(pickName % 12) - 1);
 
     if (!allUnits().isEmpty()) {
         const Unit picked = allUnits().at(pick % allUnits().size());

@@ -2,9 +2,11 @@
 
 #include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <Velmora/identifiers.h>
+#include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
@@ -74,6 +76,45 @@ public:
     /// The category with the identifier @p categoryId; a null category for
     /// InvalidCategory or an identifier that no category has.
     UnitCategory category(CategoryId categoryId) const;
+
+    /**
+     * Reads what someone typed: a quantity ("1,5 km", "100km/h", "5 ft 3 in",
+     * "3/4 cup") or a query with its target ("100 km in mi", "37 °C to °F").
+     *
+     * Numbers: a sign ("-", "+" or the minus sign U+2212), digits with the
+     * separators of @p locale or of the C form, an exponent ("1.5E-3"), or a
+     * simple fraction ("3/4", "1 1/2" as 1 + 1/2). Where both forms read a
+     * number, the locale's reading wins ("1.234" is 1234 in German); one
+     * that only another form reads ("1,5" in English) is refused.
+     *
+     * Units: the exact name first (among several categories, the first in
+     * ascending identifier whose category also knows the other units and the
+     * target), otherwise matchUnits() when one candidate is ahead of all
+     * others; the target is looked up in the quantity's category.
+     *
+     * A mixed amount "n1 u1 n2 u2 n3 u3" of one category is given in u1 as
+     * ((n1 + c2) + c3), where ci = u1.fromDefault(ui.toDefault(ni)) in double
+     * precision, and negated as a whole when n1 carries a minus sign.
+     *
+     * The keywords of the query form ("in", "to", "as", "=" and their
+     * translations) are rendered in the language active at the first parse.
+     * Texts longer than ParseResult::maximumTextLength() are refused at once.
+     */
+    ParseResult parse(const QString &text, const QLocale &locale = QLocale()) const;
+    /**
+     * The units that @p text may mean, best first (exact names first), at
+     * most @p maximum of them; within @p category only unless that is
+     * InvalidCategory. Empty for an empty or overlong text.
+     */
+    QList<UnitMatch> matchUnits(const QString &text, CategoryId category = InvalidCategory,
+                                int maximum = 10) const;
+    /**
+     * The units that have a name starting with @p prefix (letter case,
+     * diacritics and spacing evened out), the common units first, each with
+     * the name that completes the prefix; at most @p maximum of them.
+     */
+    QList<UnitMatch> completeUnits(const QString &prefix, CategoryId category = InvalidCategory,
+                                   int maximum = 10) const;
 
 private:
     QExplicitlySharedDataPointer<ConverterPrivate> d;

@@ -1,0 +1,813 @@
+#include <Velmora/converter.h>
+#include <Velmora/parseresult.h>
+
+#include "quantityparser_p.h"
+#include "translatabletext_p.h"
+#include "unitmatcher_p.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace Velmora
+{
+
+namespace
+{
+
+// A query fits on a line; past this nothing is read at all.
+constexpr int maximumTextLength = 256;
+// Longer digit runs are no amount anyone types, and would only cost time.
+constexpr qsizetype maximumNumberLength = 40;
+constexpr qsizetype maximumExponentDigits = 4;
+// Heights, durations and angles have two or three parts; more is no amount
+// but a way to make every part be matched against every category.
+constexpr int maximumAmounts = 8;
+// Keywords tried as the split, the last first: hostile texts of nothing but
+// keywords stay cheap.
+constexpr qsizetype maximumKeywordSplits = 4;
+constexpr char keywordContext[] = "keywords between a quantity and its target unit, separated by ;";
+constexpr char keywordText[] = VELMORA_I18NC("keywords between a quantity and its target unit, separated by ;",
+                                             "in;to;as");
+constexpr char16_t unicodeMinus = 0x2212;
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isSign(QChar c)
+{
+    return c == u'+' || c == u'-' || c.unicode() == unicodeMinus;
+}
+
+QChar singleCharacter(const QString &text, QChar fallback)
+{
+    return text.size() == 1 ? text.front() : fallback;
+}
+
+struct NumberForm {
+    QChar decimal;
+    QChar group;
+};
+
+NumberForm localeForm(const QLocale &locale)
+{
+    // QLocale hands its separators out as new strings; most callers pass
+    // the same locale call after call.
+    thread_local QLocale last = QLocale::c();
+    thread_local NumberForm form{QLatin1Char('.'), QLatin1Char(',')};
+    if (!(locale == last)) {
+        form = {singleCharacter(locale.decimalPoint(), QLatin1Char('.')),
+                singleCharacter(locale.groupSeparator(), QLatin1Char(','))};
+        last = locale;
+    }
+    return form;
+}
+
+bool isSeparator(QChar c, const NumberForm &form)
+{
+    return c == u'.' || c == u',' || c == form.decimal || c == form.group;
+}
+
+// Reads digits with group separators (first group one to three digits, the
+// others exactly three) and at most one decimal separator into the C form.
+// Nothing when the text is not in that form.
+std::optional<QString> canonicalDecimal(QStringView text, QChar decimal, QChar group)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype groupDigits = 0;
+    qsizetype leadingDigits = 0;
+    bool grouped = false;
+    bool inFraction = false;
+    qsizetype fractionDigits = 0;
+    for (const QChar c : text) {
+        if (isDigit(c)) {
+            out.append(c);
+            if (inFraction)
+                ++fractionDigits;
+            else if (grouped)
+                ++groupDigits;
+            else
+                ++leadingDigits;
+        } else if (c == group && !inFraction) {
+            if (grouped ? groupDigits != 3 : (leadingDigits < 1 || leadingDigits > 3))
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+        } else if (c == decimal && !inFraction) {
+            if (grouped && groupDigits != 3)
+                return std::nullopt;
+            inFraction = true;
+            out.append(QLatin1Char('.'));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && !inFraction && groupDigits != 3)
+        return std::nullopt;
+    if (inFraction && fractionDigits == 0)
+        return std::nullopt;
+    if (leadingDigits == 0 && !grouped && fractionDigits == 0)
+        return std::nullopt;
+    return out;
+}
+
+// Correctly rounded, as the C library reads a number, but independent of
+// the process's C locale.
+bool toFinite(QStringView cForm, double &value)
+{
+    std::array<char, 2 * maximumNumberLength> buffer;
+    if (cForm.size() > qsizetype(buffer.size()))
+        return false;
+    for (qsizetype i = 0; i < cForm.size(); ++i) {
+        const char16_t c = cForm[i].unicode();
+        if (c >= 0x80)
+            return false;
+        buffer[std::size_t(i)] = char(c);
+    }
+    const char *end = buffer.data() + cForm.size();
+    const auto [stop, error] = std::from_chars(buffer.data(), end, value);
+    return error == std::errc() && stop == end && std::isfinite(value);
+}
+
+// Plain digits from @p position; the end, or @p position when there are none.
+qsizetype digitsEnd(QStringView text, qsizetype position)
+{
+    qsizetype end = position;
+    while (end < text.size() && isDigit(text[end]) && end - position < maximumNumberLength)
+        ++end;
+    return end;
+}
+
+// "n/d" at @p position, both plain digits, not followed by more of a number.
+bool readFraction(QStringView text, qsizetype position, double &value, qsizetype &end, bool &zeroDenominator)
+{
+    const qsizetype numeratorEnd = digitsEnd(text, position);
+    if (numeratorEnd == position || numeratorEnd >= text.size() || text[numeratorEnd] != u'/')
+        return false;
+    const qsizetype denominatorEnd = digitsEnd(text, numeratorEnd + 1);
+    if (denominatorEnd == numeratorEnd + 1)
+        return false;
+    if (denominatorEnd < text.size() && (text[denominatorEnd] == u'.' || text[denominatorEnd] == u','
+                                         || text[denominatorEnd] == u'/'))
+        return false;
+    double numerator = 0;
+    double denominator = 0;
+    if (!toFinite(text.mid(position, numeratorEnd - position), numerator)
+        || !toFinite(text.mid(numeratorEnd + 1, denominatorEnd - numeratorEnd - 1), denominator))
+        return false;
+    zeroDenominator = denominator == 0;
+    value = numerator / denominator;
+    end = denominatorEnd;
+    return true;
+}
+
+} // namespace
+
+NumberReading readNumber(QStringView text, qsizetype position, const QLocale &locale)
+{
+    NumberReading reading;
+    reading.end = position;
+    qsizetype p = position;
+    if (p < text.size() && isSign(text[p])) {
+        reading.negative = text[p] != u'+';
+        ++p;
+    }
+    const NumberForm form = localeForm(locale);
+    const qsizetype mantissaStart = p;
+    bool plain = true;
+    while (p < text.size() && p - mantissaStart <= maximumNumberLength) {
+        const QChar c = text[p];
+        if (isDigit(c)) {
+            ++p;
+        } else if (isSeparator(c, form) && p + 1 < text.size() && isDigit(text[p + 1])) {
+            plain = false;
+            ++p;
+        } else {
+            break;
+        }
+    }
+    if (p == mantissaStart) {
+        reading.error = ParseResult::NoNumber;
+        return reading;
+    }
+    if (p - mantissaStart > maximumNumberLength) {
+        reading.error = ParseResult::InvalidNumber;
+        reading.end = p;
+        return reading;
+    }
+    const QStringView mantissa = text.mid(mantissaStart, p - mantissaStart);
+
+    // A plain whole number may start a fraction: "3/4", or "1 1/2".
+    if (plain) {
+        double fraction = 0;
+        qsizetype end = 0;
+        bool zero = false;
+        if (readFraction(text, mantissaStart, fraction, end, zero)) {
+            reading.end = end;
+            reading.error = zero ? ParseResult::InvalidNumber : ParseResult::NoError;
+            reading.value = reading.negative ? -fraction : fraction;
+            return reading;
+        }
+        if (p + 1 < text.size() && text[p] == u' ' && isDigit(text[p + 1])
+            && readFraction(text, p + 1, fraction, end, zero)) {
+            double whole = 0;
+            if (!toFinite(mantissa, whole) || zero) {
+                reading.error = ParseResult::InvalidNumber;
+                reading.end = end;
+                return reading;
+            }
+            const double sum = whole + fraction;
+            reading.value = reading.negative ? -sum : sum;
+            reading.end = end;
+            return reading;
+        }
+    }
+
+    QString cForm;
+    if (plain) {
+        cForm = mantissa.toString();
+    } else if (auto local = canonicalDecimal(mantissa, form.decimal, form.group)) {
+        // Where both forms read the text, the locale's reading wins.
+        cForm = *local;
+    } else if (auto c = canonicalDecimal(mantissa, QLatin1Char('.'), QLatin1Char(','))) {
+        cForm = *c;
+    } else {
+        const bool otherForm = canonicalDecimal(mantissa, QLatin1Char(','), QLatin1Char('.')).has_value();
+        reading.error = otherForm ? ParseResult::AmbiguousNumber : ParseResult::InvalidNumber;
+        reading.end = p;
+        return reading;
+    }
+
+    // An exponent only where digits follow the e: "5 Em" is exameters.
+    if (p + 1 < text.size() && (text[p] == u'e' || text[p] == u'E')) {
+        qsizetype q = p + 1;
+        QString exponent = QStringLiteral("e");
+        if (q < text.size() && isSign(text[q])) {
+            exponent.append(text[q] == u'+' ? QLatin1Char('+') : QLatin1Char('-'));
+            ++q;
+        }
+        const qsizetype end = digitsEnd(text, q);
+        if (end > q) {
+            if (end - q > maximumExponentDigits) {
+                reading.error = ParseResult::InvalidNumber;
+                reading.end = end;
+                return reading;
+            }
+            exponent.append(text.mid(q, end - q));
+            cForm.append(exponent);
+            p = end;
+        }
+    }
+    reading.end = p;
+    double value = 0;
+    if (!toFinite(cForm, value)) {
+        reading.error = ParseResult::InvalidNumber;
+        return reading;
+    }
+    reading.value = reading.negative ? -value : value;
+    return reading;
+}
+
+QStringList queryKeywords()
+{
+    // Rendered once, like the unit names: in the language of the first use.
+    static const QStringList keywords = [] {
+    QStringList keywords = QString::fromLatin1(keywordText).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QString translated = renderMessage("velmora6", keywordContext, keywordText);
+    for (const QString &keyword : translated.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString word = keyword.trimmed();
+        if (!word.isEmpty() && !keywords.contains(word, Qt::CaseInsensitive))
+            keywords.append(word);
+    }
+    keywords.append(QStringLiteral("="));
+    return keywords;
+    }();
+    return keywords;
+}
+
+namespace
+{
+
+ParseResult failure(ParseResult::Error error, const QString &failedText = QString(),
+                    const QList<UnitMatch> &suggestions = {})
+{
+    auto *d = new ParseResultPrivate;
+    d->error = error;
+    d->failedText = failedText;
+    d->suggestions = suggestions;
+    return ParseResult(d);
+}
+
+// Spaces evened out to single blanks, '=' set apart as a word of its own,
+// and a locale's blank group separator kept between digits.
+QString tidy(QStringView text, QChar groupSeparator)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool betweenDigits = i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) && isDigit(text[i + 1]);
+        if (c == groupSeparator && c.isSpace() && c != u' ' && betweenDigits) {
+            out.append(c);
+        } else if (c.isSpace() || c == u'=') {
+            if (!out.isEmpty() && out.back() != u' ')
+                out.append(QLatin1Char(' '));
+            if (c == u'=')
+                out.append(QStringLiteral("= "));
+        } else {
+            out.append(c);
+        }
+    }
+    while (out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    return out;
+}
+
+struct Part {
+    double magnitude;
+    QString unitText;
+    Unit unit;
+};
+
+struct Quantity {
+    ParseResult::Error error = ParseResult::NoError;
+    QString failedText;
+    bool negative = false;
+    QList<Part> parts;
+};
+
+bool startsNumber(QStringView text, qsizetype i)
+{
+    if (i >= text.size())
+        return false;
+    if (isDigit(text[i]))
+        return true;
+    return (isSign(text[i]) || text[i] == u'.' || text[i] == u',') && i + 1 < text.size() && isDigit(text[i + 1]);
+}
+
+// After these a digit starts the next amount even without a blank: "1°30′".
+bool endsUnitSign(QChar c)
+{
+    return c == u'\'' || c == u'"' || c.unicode() == 0x00B0 || c.unicode() == 0x2032 || c.unicode() == 0x2033;
+}
+
+Quantity splitQuantity(QStringView text, const QLocale &locale)
+{
+    Quantity quantity;
+    qsizetype p = 0;
+    while (p < text.size()) {
+        while (p < text.size() && text[p] == u' ')
+            ++p;
+        if (p >= text.size())
+            break;
+        const NumberReading number = readNumber(text, p, locale);
+        if (number.error != ParseResult::NoError) {
+            quantity.error = number.error;
+            quantity.failedText = text.mid(p, std::max<qsizetype>(number.end - p, 0)).toString();
+            if (number.error == ParseResult::NoNumber)
+                quantity.failedText = text.mid(p).toString();
+            return quantity;
+        }
+        const QString numberText = text.mid(p, number.end - p).toString();
+        if (!quantity.parts.isEmpty() && (number.negative || isSign(text[p]))) {
+            // Only the whole amount takes a sign: "-1 h 30 min".
+            quantity.error = ParseResult::InvalidNumber;
+            quantity.failedText = numberText;
+            return quantity;
+        }
+        if (quantity.parts.isEmpty())
+            quantity.negative = number.negative;
+        qsizetype q = number.end;
+        while (q < text.size() && text[q] == u' ')
+            ++q;
+        const qsizetype unitStart = q;
+        while (q < text.size()) {
+            if (text[q] == u' ' && startsNumber(text, q + 1))
+                break;
+            if (q > unitStart && isDigit(text[q]) && endsUnitSign(text[q - 1]))
+                break;
+            ++q;
+        }
+        const QString unitText = text.mid(unitStart, q - unitStart).trimmed().toString();
+        if (unitText.isEmpty()) {
+            quantity.error = ParseResult::NoUnit;
+            quantity.failedText = numberText;
+            return quantity;
+        }
+        if (quantity.parts.size() == maximumAmounts) {
+            quantity.error = ParseResult::TooManyAmounts;
+            quantity.failedText = numberText;
+            return quantity;
+        }
+        quantity.parts.append({std::fabs(number.value), unitText, Unit()});
+        p = q;
+    }
+    if (quantity.parts.isEmpty())
+        quantity.error = ParseResult::NoNumber;
+    return quantity;
+}
+
+struct Outcome {
+    ParseResult::Error error = ParseResult::NoError;
+    QString failedText;
+    QList<UnitMatch> suggestions;
+};
+
+QList<UnitMatch> suggestionsFor(const QString &text, CategoryId category, const QList<UnitMatch> &found)
+{
+    if (!found.isEmpty())
+        return found;
+    return UnitIndex::instance().suggest(text, category, 5);
+}
+
+// Resolves one unit text within @p category, the error telling the part.
+bool resolveIn(const QString &text, CategoryId category, bool isTarget, Unit &unit, Outcome &outcome)
+{
+    const UnitIndex &index = UnitIndex::instance();
+    const UnitResolution r = index.resolve(text, category);
+    if (!r.unit.isNull()) {
+        unit = r.unit;
+        return true;
+    }
+    outcome.failedText = text;
+    if (r.ambiguous) {
+        outcome.error = isTarget ? ParseResult::AmbiguousTarget : ParseResult::AmbiguousUnit;
+        outcome.suggestions = r.candidates;
+        return false;
+    }
+    const UnitResolution anywhere = index.resolve(text, InvalidCategory);
+    if (!anywhere.unit.isNull() || anywhere.ambiguous) {
+        outcome.error = ParseResult::MixedCategories;
+        outcome.suggestions = anywhere.candidates;
+        return false;
+    }
+    outcome.error = isTarget ? ParseResult::UnknownTarget : ParseResult::UnknownUnit;
+    outcome.suggestions = suggestionsFor(text, category, r.candidates);
+    return false;
+}
+
+bool isAddable(const Unit &unit)
+{
+    return unit.toDefault(0) == 0 && unit.toDefault(2) == 2 * unit.toDefault(1);
+}
+
+// Every unit after the first, and the target, within the first unit's category.
+bool resolveRest(Quantity &quantity, const std::optional<QString> &target, Unit &targetUnit, Outcome &outcome)
+{
+    const CategoryId category = quantity.parts.front().unit.categoryId();
+    for (qsizetype i = 1; i < quantity.parts.size(); ++i) {
+        if (!resolveIn(quantity.parts[i].unitText, category, false, quantity.parts[i].unit, outcome))
+            return false;
+    }
+    if (quantity.parts.size() > 1) {
+        for (const Part &part : std::as_const(quantity.parts)) {
+            if (!isAddable(part.unit)) {
+                outcome.error = ParseResult::UnitsNotAddable;
+                outcome.failedText = part.unitText;
+                return false;
+            }
+        }
+    }
+    if (target)
+        return resolveIn(*target, category, true, targetUnit, outcome);
+    return true;
+}
+
+// The first unit decides the category. An exact name that several
+// categories know goes to the first whose category also knows the other
+// units; so does a tie between inexact candidates when only one fits.
+Outcome resolveUnits(Quantity &quantity, const std::optional<QString> &target, Unit &targetUnit)
+{
+    const UnitIndex &index = UnitIndex::instance();
+    Part &first = quantity.parts.front();
+    QList<Unit> choices = index.exactUnits(first.unitText);
+    Outcome firstFailure;
+    const UnitResolution r = choices.isEmpty() ? index.resolve(first.unitText, InvalidCategory) : UnitResolution();
+    if (choices.isEmpty()) {
+        if (!r.unit.isNull()) {
+            choices.append(r.unit);
+        } else if (r.ambiguous) {
+            for (const UnitMatch &m : r.candidates) {
+                if (m.kind() == r.candidates.front().kind() && m.distance() == r.candidates.front().distance())
+                    choices.append(m.unit());
+            }
+        } else {
+            return {ParseResult::UnknownUnit, first.unitText, suggestionsFor(first.unitText, InvalidCategory, {})};
+        }
+    }
+    Unit chosen;
+    Unit chosenTarget;
+    QList<Part> chosenParts;
+    int fits = 0;
+    for (const Unit &choice : std::as_const(choices)) {
+        Quantity attempt = quantity;
+        attempt.parts.front().unit = choice;
+        Unit attemptTarget;
+        Outcome outcome;
+        if (resolveRest(attempt, target, attemptTarget, outcome)) {
+            if (fits++ == 0) {
+                chosen = choice;
+                chosenTarget = attemptTarget;
+                chosenParts = attempt.parts;
+            }
+            if (!r.ambiguous)
+                break;
+        } else if (firstFailure.error == ParseResult::NoError) {
+            firstFailure = outcome;
+        }
+    }
+    if (fits == 0) {
+        if (r.ambiguous)
+            return {ParseResult::AmbiguousUnit, first.unitText, r.candidates};
+        return firstFailure;
+    }
+    if (fits > 1)
+        return {ParseResult::AmbiguousUnit, first.unitText, r.candidates};
+    quantity.parts = chosenParts;
+    targetUnit = chosenTarget;
+    return {};
+}
+
+// The amount in the first unit: ((n1 + c2) + c3) + ..., each later part
+// converted as first.fromDefault(unit.toDefault(n)), negated as a whole.
+double total(const Quantity &quantity)
+{
+    const Unit &first = quantity.parts.front().unit;
+    double sum = quantity.parts.front().magnitude;
+    for (qsizetype i = 1; i < quantity.parts.size(); ++i)
+        sum = sum + first.fromDefault(quantity.parts[i].unit.toDefault(quantity.parts[i].magnitude));
+    return quantity.negative ? -sum : sum;
+}
+
+ParseResult readQuery(QStringView quantityText, const std::optional<QString> &target, const QLocale &locale)
+{
+    Quantity quantity = splitQuantity(quantityText, locale);
+    if (quantity.error != ParseResult::NoError)
+        return failure(quantity.error, quantity.failedText);
+    Unit targetUnit;
+    const Outcome outcome = resolveUnits(quantity, target, targetUnit);
+    if (outcome.error != ParseResult::NoError)
+        return failure(outcome.error, outcome.failedText, outcome.suggestions);
+    auto *d = new ParseResultPrivate;
+    d->error = ParseResult::NoError;
+    d->value = Value(total(quantity), quantity.parts.front().unit);
+    d->hasTarget = target.has_value();
+    d->target = targetUnit;
+    return ParseResult(d);
+}
+
+// The common case, "100 km/h": a plain number and one exactly named unit,
+// read without building anything but the result. Nothing when the text
+// has any other shape; the full reading then decides.
+std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
+{
+    qsizetype p = 0;
+    const qsizetype size = text.size();
+    while (p < size && text[p] == u' ')
+        ++p;
+    bool negative = false;
+    if (p < size && isSign(text[p])) {
+        negative = text[p] != u'+';
+        ++p;
+    }
+    const qsizetype numberStart = p;
+    qsizetype points = 0;
+    while (p < size && (isDigit(text[p]) || text[p] == u'.')) {
+        points += text[p] == u'.';
+        ++p;
+    }
+    const QStringView number = text.mid(numberStart, p - numberStart);
+    if (number.isEmpty() || number.size() > maximumNumberLength || points > 1 || number.back() == u'.'
+        || number.front() == u'.')
+        return std::nullopt;
+    // A point is a decimal point in the C form; the locale may read it otherwise.
+    if (points == 1) {
+        const NumberForm form = localeForm(locale);
+        if (form.decimal != u'.' || form.group == u'.')
+            return std::nullopt;
+    }
+    while (p < size && text[p] == u' ')
+        ++p;
+    qsizetype unitEnd = size;
+    while (unitEnd > p && text[unitEnd - 1] == u' ')
+        --unitEnd;
+    const QStringView unitName = text.mid(p, unitEnd - p);
+    if (unitName.isEmpty() || isDigit(unitName.front()) || unitName.front() == u'/'
+        || unitName.front() == u'e' || unitName.front() == u'E')
+        return std::nullopt;
+    for (const QChar c : unitName) {
+        if (c.isSpace() || c == u'=')
+            return std::nullopt;
+    }
+    const Unit unit = UnitIndex::instance().firstExactUnit(unitName);
+    double value = 0;
+    if (unit.isNull() || !toFinite(number, value))
+        return std::nullopt;
+    auto *d = new ParseResultPrivate;
+    d->error = ParseResult::NoError;
+    d->value = Value(negative ? -value : value, unit);
+    return ParseResult(d);
+}
+
+} // namespace
+
+ParseResult Converter::parse(const QString &text, const QLocale &locale) const
+{
+    if (text.size() > maximumTextLength)
+        return failure(ParseResult::TextTooLong);
+    if (!isCleanText(text))
+        return failure(ParseResult::InvalidCharacters);
+    if (std::optional<ParseResult> simple = readSimple(text, locale))
+        return *std::move(simple);
+    const QString tidied = tidy(text, localeForm(locale).group);
+    if (tidied.isEmpty())
+        return failure(ParseResult::EmptyText);
+
+    // Word boundaries; a keyword splits only where a word starts.
+    QList<qsizetype> keywordStarts;
+    QList<qsizetype> keywordEnds;
+    if (tidied.contains(QLatin1Char(' '))) {
+        const QStringList keywords = queryKeywords();
+        qsizetype start = 0;
+        while (start < tidied.size()) {
+            qsizetype end = tidied.indexOf(QLatin1Char(' '), start);
+            if (end < 0)
+                end = tidied.size();
+            const QStringView word = QStringView(tidied).mid(start, end - start);
+            if (start > 0) {
+                for (const QString &keyword : keywords) {
+                    if (word.compare(keyword, Qt::CaseInsensitive) == 0) {
+                        keywordStarts.append(start);
+                        keywordEnds.append(end);
+                        break;
+                    }
+                }
+            }
+            start = end + 1;
+        }
+    }
+    if (keywordStarts.isEmpty())
+        return readQuery(tidied, std::nullopt, locale);
+
+    // The last keyword first: "5 ft 3 in in cm" asks for centimeters.
+    std::optional<ParseResult> firstFailure;
+    const qsizetype lastSplit = std::max<qsizetype>(0, keywordStarts.size() - maximumKeywordSplits);
+    for (qsizetype k = keywordStarts.size() - 1; k >= lastSplit; --k) {
+        const QStringView before = QStringView(tidied).left(keywordStarts[k]).trimmed();
+        const QStringView after = QStringView(tidied).mid(keywordEnds[k]).trimmed();
+        if (after.isEmpty()) {
+            // "100 km in" lacks its target, but "5 ft 3 in" is a length.
+            const ParseResult withoutKeyword = readQuery(before, std::nullopt, locale);
+            if (withoutKeyword.isValid())
+                return failure(ParseResult::MissingTarget, tidied.mid(keywordStarts[k]));
+            continue;
+        }
+        const ParseResult result = readQuery(before, after.toString(), locale);
+        if (result.isValid())
+            return result;
+        if (!firstFailure)
+            firstFailure = result;
+    }
+    // Read as a whole, a keyword becomes part of a unit's name ("3 fot in m"
+    // as "fot in m"): that must name a unit closely, not by a misspelling.
+    const Quantity whole = splitQuantity(tidied, locale);
+    for (const Part &part : whole.parts) {
+        const QStringList words = part.unitText.split(QLatin1Char(' '));
+        const bool hasKeyword = std::any_of(words.cbegin(), words.cend(), [](const QString &word) {
+            return queryKeywords().contains(word, Qt::CaseInsensitive);
+        });
+        if (!hasKeyword)
+            continue;
+        const UnitResolution r = UnitIndex::instance().resolve(part.unitText, InvalidCategory, false);
+        if (r.unit.isNull() && !r.ambiguous) {
+            if (firstFailure)
+                return *firstFailure;
+            return failure(ParseResult::UnknownUnit, part.unitText,
+                           suggestionsFor(part.unitText, InvalidCategory, {}));
+        }
+    }
+    const ParseResult result = readQuery(tidied, std::nullopt, locale);
+    if (result.isValid() || !firstFailure)
+        return result;
+    return *firstFailure;
+}
+
+ParseResult::ParseResult() = default;
+ParseResult::ParseResult(const ParseResult &other) = default;
+ParseResult::ParseResult(ParseResult &&other) noexcept = default;
+ParseResult::~ParseResult() = default;
+ParseResult &ParseResult::operator=(const ParseResult &other) = default;
+
+ParseResult &ParseResult::operator=(ParseResult &&other) noexcept
+{
+    d.swap(other.d);
+    return *this;
+}
+
+ParseResult::ParseResult(ParseResultPrivate *dd)
+    : d(dd)
+{
+}
+
+bool ParseResult::isValid() const
+{
+    return d && d->error == NoError && d->value.isValid();
+}
+
+Value ParseResult::value() const
+{
+    return isValid() ? d->value : Value();
+}
+
+bool ParseResult::hasTarget() const
+{
+    return isValid() && d->hasTarget;
+}
+
+Unit ParseResult::targetUnit() const
+{
+    return hasTarget() ? d->target : Unit();
+}
+
+Value ParseResult::convertedValue() const
+{
+    if (!isValid())
+        return Value();
+    return d->hasTarget ? d->value.convertTo(d->target) : d->value;
+}
+
+ParseResult::Error ParseResult::error() const
+{
+    return d ? d->error : EmptyText;
+}
+
+QString ParseResult::failedText() const
+{
+    return d && d->error != NoError ? d->failedText : QString();
+}
+
+QList<UnitMatch> ParseResult::suggestions() const
+{
+    return d && d->error != NoError ? d->suggestions : QList<UnitMatch>();
+}
+
+int ParseResult::maximumTextLength()
+{
+    return Velmora::maximumTextLength;
+}
+
+int ParseResult::maximumAmounts()
+{
+    return Velmora::maximumAmounts;
+}
+
+QString ParseResult::errorString() const
+{
+    const QString part = failedText();
+    switch (error()) {
+    case NoError:
+        return QString();
+    case EmptyText:
+        return QStringLiteral("The text is empty.");
+    case TextTooLong:
+        return QStringLiteral("The text is longer than %1 characters.").arg(maximumTextLength());
+    case InvalidCharacters:
+        return QStringLiteral("The text contains control characters or broken UTF-16.");
+    case NoNumber:
+        return QStringLiteral("Expected a number at \"%1\".").arg(part);
+    case InvalidNumber:
+        return QStringLiteral("\"%1\" is not a number that can be read.").arg(part);
+    case AmbiguousNumber:
+        return QStringLiteral("The number \"%1\" reads differently with other separators; "
+                              "write it in the locale's form or with a decimal point.")
+            .arg(part);
+    case NoUnit:
+        return QStringLiteral("The number \"%1\" has no unit.").arg(part);
+    case UnknownUnit:
+        return QStringLiteral("Unknown unit \"%1\".").arg(part);
+    case AmbiguousUnit:
+        return QStringLiteral("The unit \"%1\" could mean several units.").arg(part);
+    case MixedCategories:
+        return QStringLiteral("The unit \"%1\" belongs to another category than the first unit.").arg(part);
+    case UnitsNotAddable:
+        return QStringLiteral("Amounts in \"%1\" cannot be added up.").arg(part);
+    case MissingTarget:
+        return QStringLiteral("Nothing follows \"%1\".").arg(part);
+    case UnknownTarget:
+        return QStringLiteral("Unknown target unit \"%1\".").arg(part);
+    case AmbiguousTarget:
+        return QStringLiteral("The target unit \"%1\" could mean several units.").arg(part);
+    case TooManyAmounts:
+        return QStringLiteral("A mixed amount has at most %1 parts; \"%2\" is one too many.")
+            .arg(maximumAmounts())
+            .arg(part);
+    }
+    return QString();
+}
+
+} // namespace Velmora

@@ -1,0 +1,635 @@
+#include "unitmatcher_p.h"
+
+
+#include <algorithm>
+
+namespace Velmora
+{
+
+namespace
+{
+
+// Nested decompositions are at most a few levels deep; the bound keeps a
+// hostile character from recursing further.
+constexpr int maximumDecompositionDepth = 4;
+
+bool isDroppedInKey(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'\t':
+    case u'.':
+    case u'-':
+    case u'_':
+    case u'^':
+    case 0x00A0: // no-break space
+    case 0x00B7: // middle dot
+    case 0x2009: // thin space
+    case 0x2010: // hyphen
+    case 0x2011: // non-breaking hyphen
+    case 0x2012: // figure dash
+    case 0x2013: // en dash
+    case 0x202F: // narrow no-break space
+    case 0x22C5: // dot operator
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Stand-ins for characters that a keyboard may not offer, or that the
+// decomposition tables leave alone. Empty when the character has none.
+QLatin1StringView standIn(char16_t c)
+{
+    switch (c) {
+    case 0x00B0: // degree sign
+    case 0x00BA: // masculine ordinal, often typed for it
+        return QLatin1StringView("deg");
+    case 0x00B5: // micro sign
+    case 0x03BC: // Greek mu
+        return QLatin1StringView("u");
+    case 0x03A9: // Greek capital omega
+    case 0x2126: // ohm sign
+    case 0x03C9:
+        return QLatin1StringView("ohm");
+    case 0x2032: // prime
+    case 0x2018:
+    case 0x2019:
+    case 0x00B4:
+        return QLatin1StringView("'");
+    case 0x2033: // double prime
+    case 0x201C:
+    case 0x201D:
+        return QLatin1StringView("\"");
+    case 0x00F8:
+        return QLatin1StringView("o");
+    case 0x00D8:
+        return QLatin1StringView("O");
+    case 0x00E6:
+        return QLatin1StringView("ae");
+    case 0x00C6:
+        return QLatin1StringView("AE");
+    case 0x0153:
+        return QLatin1StringView("oe");
+    case 0x0152:
+        return QLatin1StringView("OE");
+    case 0x00DF:
+        return QLatin1StringView("ss");
+    case 0x0142:
+        return QLatin1StringView("l");
+    case 0x0141:
+        return QLatin1StringView("L");
+    default:
+        return QLatin1StringView();
+    }
+}
+
+void appendKey(QString &key, QChar c, bool foldCase, int depth)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        if (isDroppedInKey(u))
+            return;
+        key.append(foldCase && u >= u'A' && u <= u'Z' ? QChar(u + 32) : c);
+        return;
+    }
+    if (isDroppedInKey(u) || c.isMark())
+        return;
+    if (const QLatin1StringView replacement = standIn(u); !replacement.isEmpty()) {
+        for (const char r : replacement)
+            appendKey(key, QLatin1Char(r), foldCase, depth);
+        return;
+    }
+    if (!c.isSurrogate() && depth < maximumDecompositionDepth
+        && c.decompositionTag() != QChar::NoDecomposition) {
+        const QString parts = c.decomposition();
+        for (const QChar part : parts)
+            appendKey(key, part, foldCase, depth + 1);
+        return;
+    }
+    key.append(foldCase && !c.isSurrogate() ? c.toCaseFolded() : c);
+}
+
+constexpr qsizetype packedLength = 4;
+
+quint64 packedPrefix(QStringView key)
+{
+    quint64 code = 0;
+    for (qsizetype i = 0; i < packedLength; ++i)
+        code = (code << 16) | (i < key.size() ? key[i].unicode() : 0);
+    return code;
+}
+
+quint64 characterMask(QStringView key)
+{
+    quint64 mask = 0;
+    for (const QChar c : key)
+        mask |= quint64(1) << (c.unicode() % 64);
+    return mask;
+}
+
+// Inline: without a -mpopcnt build, the library call costs more than the rest of the filter.
+int popcount(quint64 bits)
+{
+    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((bits * 0x0101010101010101ULL) >> 56);
+}
+
+} // namespace
+
+QString matchKey(QStringView text, bool foldCase)
+{
+    QString key;
+    if (text.size() > maximumMatchLength)
+        return key;
+    key.reserve(text.size() + 4);
+    for (const QChar c : text)
+        appendKey(key, c, foldCase, 0);
+    return key;
+}
+
+bool isCleanText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c < 0x20 && c != u'\t') || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int boundedDistance(QStringView a, QStringView b, int bound)
+{
+    const qsizetype la = a.size();
+    const qsizetype lb = b.size();
+    if (la > maximumMatchLength || lb > maximumMatchLength)
+        return bound + 1;
+    if (std::abs(la - lb) > bound)
+        return bound + 1;
+    // Three rows of the optimal string alignment table (two back for swaps),
+    // rotated rather than copied. Only the band |i - j| <= bound can stay
+    // within the bound; the cells beside it hold bound + 1.
+    const int outside = bound + 1;
+    int rows[3][maximumMatchLength + 2];
+    int *before = rows[0];
+    int *previous = rows[1];
+    int *current = rows[2];
+    for (qsizetype j = 0; j <= lb + 1; ++j) {
+        previous[j] = j <= bound ? int(j) : outside;
+        before[j] = outside;
+        current[j] = outside;
+    }
+    const QChar *pa = a.data();
+    const QChar *pb = b.data();
+    for (qsizetype i = 1; i <= la; ++i) {
+        const qsizetype low = std::max<qsizetype>(1, i - bound);
+        const qsizetype high = std::min<qsizetype>(lb, i + bound);
+        current[low - 1] = low == 1 ? std::min<int>(int(i), outside) : outside;
+        int rowMinimum = current[low - 1];
+        const QChar ca = pa[i - 1];
+        for (qsizetype j = low; j <= high; ++j) {
+            const QChar cb = pb[j - 1];
+            int value = previous[j - 1] + (ca == cb ? 0 : 1);
+            value = std::min(value, previous[j] + 1);
+            value = std::min(value, current[j - 1] + 1);
+            if (i > 1 && j > 1 && ca == pb[j - 2] && pa[i - 2] == cb)
+                value = std::min(value, before[j - 2] + 1);
+            current[j] = std::min(value, outside);
+            rowMinimum = std::min(rowMinimum, current[j]);
+        }
+        if (high + 1 <= lb + 1)
+            current[high + 1] = outside;
+        if (rowMinimum > bound)
+            return outside;
+        int *const oldest = before;
+        before = previous;
+        previous = current;
+        current = oldest;
+    }
+    return std::min(previous[lb], outside);
+}
+
+int allowedDistance(qsizetype length)
+{
+    if (length <= 3)
+        return 0;
+    if (length <= 5)
+        return 1;
+    if (length <= 9)
+        return 2;
+    return 3;
+}
+
+const UnitIndex &UnitIndex::instance()
+{
+    static const UnitIndex index;
+    return index;
+}
+
+UnitIndex::UnitIndex()
+{
+    QHash<qint64, int> unitIndex;
+    // The names of each unit so far, to drop repeats (symbols are often synonyms too).
+    std::vector<std::vector<int>> namesOfUnit;
+    const auto addName = [&](const QString &name, int unit, bool isSynonym) {
+        if (name.isEmpty() || name.size() > maximumMatchLength)
+            return;
+        bool foldKeySeen = false;
+        const QString foldKey = matchKey(name, true);
+        for (const int other : namesOfUnit[std::size_t(unit)]) {
+            if (m_names[std::size_t(other)].name == name)
+                return;
+            foldKeySeen = foldKeySeen || m_names[std::size_t(other)].foldKey == foldKey;
+        }
+        const int index = int(m_names.size());
+        namesOfUnit[std::size_t(unit)].push_back(index);
+        QString caseKey = matchKey(name, false);
+        // Equal keys share one string.
+        if (caseKey == name)
+            caseKey = name;
+        m_names.push_back({name, caseKey, foldKey == caseKey ? caseKey : foldKey, unit, isSynonym,
+                           characterMask(foldKey)});
+        if (foldKey.isEmpty() || foldKeySeen)
+            return;
+        const auto length = std::size_t(foldKey.size());
+        if (m_byLength.size() <= length)
+            m_byLength.resize(length + 1);
+        m_byLength[length].push_back(index);
+        m_byFoldOrder.push_back(index);
+    };
+
+    const auto key = [](CategoryId category, UnitId id) { return (qint64(category) << 32) | quint32(id); };
+    constexpr int uncommonRank = 1 << 20;
+    for (const UnitCategory &category : m_converter.categories()) {
+        const QList<Unit> common = category.mostCommonUnits();
+        for (const Unit &unit : category.units()) {
+            if (!unit.isValid() || unitIndex.contains(key(category.id(), unit.id())))
+                continue;
+            const int index = int(m_units.size());
+            unitIndex.insert(key(category.id(), unit.id()), index);
+            m_units.push_back({unit, category.id(), (common.contains(unit) ? 0 : uncommonRank) + index});
+            namesOfUnit.emplace_back();
+        }
+        // Synonyms first, so that an exact hit reports the name people use.
+        for (const QString &name : category.allUnits()) {
+            const Unit unit = category.unit(name);
+            const int index = unitIndex.value(key(category.id(), unit.id()), -1);
+            if (index >= 0)
+                addName(name, index, true);
+        }
+        for (const Unit &unit : category.units()) {
+            const int index = unitIndex.value(key(category.id(), unit.id()), -1);
+            if (index >= 0) {
+                addName(unit.symbol(), index, false);
+                addName(unit.description(), index, false);
+            }
+        }
+    }
+    buildTable(m_byName, &Name::name, &Name::nextSameName);
+    buildTable(m_byCaseKey, &Name::caseKey, &Name::nextSameCaseKey);
+    buildTable(m_byFoldKey, &Name::foldKey, &Name::nextSameFoldKey);
+
+    std::sort(m_byFoldOrder.begin(), m_byFoldOrder.end(), [this](int a, int b) {
+        const int order = m_names[std::size_t(a)].foldKey.compare(m_names[std::size_t(b)].foldKey);
+        return order != 0 ? order < 0 : a < b;
+    });
+    m_foldOrderCodes.reserve(m_byFoldOrder.size());
+    for (const int index : m_byFoldOrder)
+        m_foldOrderCodes.push_back(packedPrefix(m_names[std::size_t(index)].foldKey));
+}
+
+void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next)
+{
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * m_names.size())
+        slotCount *= 2;
+    table.heads.assign(slotCount, -1);
+    table.mask = slotCount - 1;
+    std::vector<int> tails(slotCount, -1);
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        const QString &k = m_names[i].*key;
+        if (k.isEmpty())
+            continue;
+        std::size_t slot = qHash(QStringView(k), 0) & table.mask;
+        while (table.heads[slot] >= 0 && m_names[std::size_t(table.heads[slot])].*key != k)
+            slot = (slot + 1) & table.mask;
+        if (table.heads[slot] < 0)
+            table.heads[slot] = int(i);
+        else
+            m_names[std::size_t(tails[slot])].*next = int(i);
+        tails[slot] = int(i);
+    }
+}
+
+int UnitIndex::firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const
+{
+    if (key.isEmpty() || table.heads.empty())
+        return -1;
+    std::size_t slot = qHash(key, 0) & table.mask;
+    for (int index; (index = table.heads[slot]) >= 0; slot = (slot + 1) & table.mask) {
+        if (m_names[std::size_t(index)].*field == key)
+            return index;
+    }
+    return -1;
+}
+
+void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
+                        std::vector<Candidate> &found) const
+{
+    const QString query = text.toString().simplified();
+    if (query.isEmpty() || query.size() > maximumMatchLength || !isCleanText(query))
+        return;
+
+    const auto add = [&](int name, UnitMatch::Kind kind, int distance) {
+        const int unit = m_names[name].unit;
+        if (category != InvalidCategory && m_units[unit].category != category)
+            return;
+        const bool isSynonym = m_names[name].isSynonym;
+        for (Candidate &c : found) {
+            if (c.unit == unit) {
+                if (kind < c.kind || (kind == c.kind && distance < c.distance))
+                    c = {unit, name, kind, distance, isSynonym};
+                return;
+            }
+        }
+        found.push_back({unit, name, kind, distance, isSynonym});
+    };
+    const auto addAll = [&](const KeyTable &table, const QString &key, QString Name::*field, int Name::*next,
+                            UnitMatch::Kind kind) {
+        for (int name = firstWithKey(table, key, field); name >= 0; name = m_names[std::size_t(name)].*next)
+            add(name, kind, 0);
+    };
+
+    addAll(m_byName, query, &Name::name, &Name::nextSameName, UnitMatch::ExactMatch);
+    if (stopAtFirstLevel && !found.empty())
+        return;
+    const QString caseKey = matchKey(query, false);
+    if (caseKey.isEmpty())
+        return;
+    addAll(m_byCaseKey, caseKey, &Name::caseKey, &Name::nextSameCaseKey, UnitMatch::NormalizedMatch);
+    if (stopAtFirstLevel && !found.empty())
+        return;
+    const QString foldKey = matchKey(query, true);
+    addAll(m_byFoldKey, foldKey, &Name::foldKey, &Name::nextSameFoldKey, UnitMatch::CaseInsensitiveMatch);
+    if (stopAtFirstLevel && !found.empty())
+        return;
+
+    const qsizetype length = foldKey.size();
+    if (slack < 0)
+        return;
+    const int bound = allowedDistance(length) + slack;
+    if (bound == 0)
+        return;
+    const quint64 mask = characterMask(foldKey);
+    const qsizetype shortest = std::max<qsizetype>(1, length - bound);
+    const qsizetype longest = std::min<qsizetype>(qsizetype(m_byLength.size()) - 1, length + bound);
+    for (qsizetype l = shortest; l <= longest; ++l) {
+        const int allowed = std::min(bound, allowedDistance(l) + slack);
+        if (allowed == 0)
+            continue;
+        for (const int index : m_byLength[std::size_t(l)]) {
+            const Name &name = m_names[std::size_t(index)];
+            // Each edit brings in or takes away at most one distinct character.
+            if (popcount(mask & ~name.characterMask) > allowed || popcount(name.characterMask & ~mask) > allowed)
+                continue;
+            const int distance = boundedDistance(foldKey, name.foldKey, allowed);
+            if (distance <= allowed)
+                add(index, UnitMatch::MisspeltMatch, distance);
+        }
+    }
+}
+
+void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
+{
+    std::sort(found.begin(), found.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        // A unit's own name before another unit's symbol or description.
+        if (a.isSynonym != b.isSynonym)
+            return a.isSynonym;
+        return a.unit < b.unit;
+    });
+}
+
+UnitMatch UnitIndex::toMatch(const Candidate &candidate) const
+{
+    return UnitMatch(m_units[std::size_t(candidate.unit)].unit, m_names[std::size_t(candidate.name)].name,
+                     candidate.kind, candidate.distance);
+}
+
+QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int maximum) const
+{
+    QList<UnitMatch> matches;
+    if (maximum <= 0)
+        return matches;
+    std::vector<Candidate> found;
+    collect(text, category, false, 0, found);
+    sortCandidates(found);
+    const std::size_t count = std::min(found.size(), std::size_t(maximum));
+    matches.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i)
+        matches.append(toMatch(found[i]));
+    return matches;
+}
+
+UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool allowMisspelt) const
+{
+    constexpr std::size_t maximumCandidates = 10;
+    UnitResolution resolution;
+    std::vector<Candidate> found;
+    collect(text, category, true, allowMisspelt ? 0 : -1, found);
+    sortCandidates(found);
+    for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
+        resolution.candidates.append(toMatch(found[i]));
+    if (found.empty())
+        return resolution;
+    const Candidate &best = found.front();
+    // Within one category a name is one unit's; across categories the first
+    // category wins, as for Converter::unit().
+    if (best.kind == UnitMatch::ExactMatch) {
+        resolution.unit = m_units[std::size_t(best.unit)].unit;
+        return resolution;
+    }
+    const bool tied = found.size() > 1 && found[1].kind == best.kind && found[1].distance == best.distance;
+    if (tied)
+        resolution.ambiguous = true;
+    else
+        resolution.unit = m_units[std::size_t(best.unit)].unit;
+    return resolution;
+}
+
+QList<UnitMatch> UnitIndex::suggest(QStringView text, CategoryId category, int maximum) const
+{
+    std::vector<Candidate> found;
+    collect(text, category, false, 1, found);
+    sortCandidates(found);
+    QList<UnitMatch> matches;
+    for (std::size_t i = 0; i < std::min(found.size(), std::size_t(std::max(maximum, 0))); ++i)
+        matches.append(toMatch(found[i]));
+    return matches.isEmpty() ? complete(text, category, maximum) : matches;
+}
+
+Unit UnitIndex::firstExactUnit(QStringView name) const
+{
+    // In category order, each category's synonyms before its symbols: the
+    // first synonym is what Converter::unit() finds.
+    const int first = firstWithKey(m_byName, name, &Name::name);
+    for (int index = first; index >= 0; index = m_names[std::size_t(index)].nextSameName) {
+        if (m_names[std::size_t(index)].isSynonym)
+            return m_units[std::size_t(m_names[std::size_t(index)].unit)].unit;
+    }
+    return first >= 0 ? m_units[std::size_t(m_names[std::size_t(first)].unit)].unit : Unit();
+}
+
+QList<Unit> UnitIndex::exactUnits(QStringView text) const
+{
+    QList<Unit> units;
+    const int first = firstWithKey(m_byName, text, &Name::name);
+    // Names that find a unit through Converter::unit() first, then symbols
+    // and descriptions; one unit per category, in ascending identifier.
+    for (const bool synonyms : {true, false}) {
+        for (int name = first; name >= 0; name = m_names[std::size_t(name)].nextSameName) {
+            const Name &entry = m_names[std::size_t(name)];
+            if (entry.isSynonym != synonyms)
+                continue;
+            const Unit &unit = m_units[std::size_t(entry.unit)].unit;
+            bool known = false;
+            for (const Unit &u : std::as_const(units))
+                known = known || u.categoryId() == unit.categoryId();
+            if (!known)
+                units.append(unit);
+        }
+    }
+    return units;
+}
+
+QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, int maximum) const
+{
+    QList<UnitMatch> matches;
+    if (maximum <= 0 || prefix.size() > maximumMatchLength || !isCleanText(prefix))
+        return matches;
+    const QString key = matchKey(prefix.trimmed(), true);
+    if (key.isEmpty())
+        return matches;
+    // Keys that start with the first four code units of the prefix lie between
+    // its packed code and that code with the rest of the units at their largest.
+    const qsizetype packed = std::min(key.size(), packedLength);
+    const quint64 low = packedPrefix(key);
+    const quint64 high = packed == packedLength ? low : low | ((quint64(1) << (16 * (packedLength - packed))) - 1);
+    const auto first = std::lower_bound(m_foldOrderCodes.begin(), m_foldOrderCodes.end(), low);
+    const auto last = std::upper_bound(first, m_foldOrderCodes.end(), high);
+
+    // The best name of each unit: as typed before evened out, then shortest.
+    struct Hit {
+        int rank;
+        int literal; // 0 when the name starts with the prefix as typed
+        qsizetype length;
+        int name;
+    };
+    const auto better = [](const Hit &a, const Hit &b) {
+        if (a.literal != b.literal)
+            return a.literal < b.literal;
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.name < b.name;
+    };
+    std::vector<Hit> hits;
+    hits.reserve(std::size_t(last - first));
+    for (auto it = first; it != last; ++it) {
+        const int index = m_byFoldOrder[std::size_t(it - m_foldOrderCodes.begin())];
+        const Name &name = m_names[std::size_t(index)];
+        if (key.size() > packedLength && !name.foldKey.startsWith(key))
+            continue;
+        const IndexedUnit &unit = m_units[std::size_t(name.unit)];
+        if (category != InvalidCategory && unit.category != category)
+            continue;
+        hits.push_back({unit.completionRank, name.name.startsWith(prefix) ? 0 : 1, name.name.size(), index});
+    }
+    // One hit per unit: its rank is its own, so equal ranks are one unit.
+    std::sort(hits.begin(), hits.end(), [&better](const Hit &a, const Hit &b) {
+        return a.rank != b.rank ? a.rank < b.rank : better(a, b);
+    });
+    hits.erase(std::unique(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.rank == b.rank; }),
+               hits.end());
+    const std::size_t count = std::min(hits.size(), std::size_t(maximum));
+    matches.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Name &name = m_names[std::size_t(hits[i].name)];
+        matches.append(UnitMatch(m_units[std::size_t(name.unit)].unit, name.name, UnitMatch::PrefixMatch));
+    }
+    return matches;
+}
+
+UnitMatch::UnitMatch() = default;
+
+UnitMatch::UnitMatch(const Unit &unit, const QString &name, Kind kind, int distance)
+    : m_unit(unit)
+    , m_name(name)
+    , m_kind(kind)
+    , m_distance(distance)
+{
+}
+
+bool UnitMatch::isNull() const
+{
+    return m_unit.isNull();
+}
+
+Unit UnitMatch::unit() const
+{
+    return m_unit;
+}
+
+UnitCategory UnitMatch::category() const
+{
+    return m_unit.category();
+}
+
+QString UnitMatch::name() const
+{
+    return m_name;
+}
+
+UnitMatch::Kind UnitMatch::kind() const
+{
+    return m_kind;
+}
+
+int UnitMatch::distance() const
+{
+    return m_distance;
+}
+
+bool UnitMatch::operator==(const UnitMatch &other) const
+{
+    return m_unit == other.m_unit && m_name == other.m_name && m_kind == other.m_kind
+        && m_distance == other.m_distance;
+}
+
+bool UnitMatch::operator!=(const UnitMatch &other) const
+{
+    return !(*this == other);
+}
+
+QList<UnitMatch> Converter::matchUnits(const QString &text, CategoryId category, int maximum) const
+{
+    return UnitIndex::instance().match(text, category, maximum);
+}
+
+QList<UnitMatch> Converter::completeUnits(const QString &prefix, CategoryId category, int maximum) const
+{
+    return UnitIndex::instance().complete(prefix, category, maximum);
+}
+
+} // namespace Velmora

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <Velmora/converter.h>
+#include <Velmora/identifiers.h>
+#include <Velmora/parseresult.h>
+#include <Velmora/unit.h>
+
+#include <vector>
+
+namespace Velmora
+{
+
+// Longest text that matching looks at; no unit name comes near it.
+inline constexpr qsizetype maximumMatchLength = 64;
+
+/// @p text without diacritics, with ASCII stand-ins for the signs people
+/// cannot type ("µ" as "u", "°" as "deg", "²" as "2", primes as quotes) and
+/// without spaces, dots, hyphens and carets; lower case when @p foldCase.
+/// Empty when the text is longer than maximumMatchLength.
+QString matchKey(QStringView text, bool foldCase);
+
+/// Neither control characters nor broken surrogate pairs.
+bool isCleanText(QStringView text);
+
+/// Optimal string alignment distance (edits and swaps of neighbours) of
+/// @p a and @p b, or bound + 1 once it exceeds @p bound.
+int boundedDistance(QStringView a, QStringView b, int bound);
+
+/// The edits allowed for a key of @p length characters: none up to three,
+/// so that short symbols match nothing else, then one more per few letters.
+int allowedDistance(qsizetype length);
+
+/// What one unit text resolves to within a category (or across all).
+struct UnitResolution {
+    Unit unit;                   // null unless one candidate is ahead
+    bool ambiguous = false;      // several candidates at the best level
+    QList<UnitMatch> candidates; // best first; for the refusal message
+};
+
+/**
+ * The search structures over every name of every unit, built once from the
+ * public handles and only read afterwards, from any thread.
+ */
+class UnitIndex
+{
+public:
+    static const UnitIndex &instance();
+
+    QList<UnitMatch> match(QStringView text, CategoryId category, int maximum) const;
+    QList<UnitMatch> complete(QStringView prefix, CategoryId category, int maximum) const;
+    /// The unit @p text stands for: the exact name first (the first category
+    /// in ascending identifier when several know it), otherwise the only
+    /// unit at the best level of matching; misspellings only when
+    /// @p allowMisspelt.
+    UnitResolution resolve(QStringView text, CategoryId category, bool allowMisspelt = true) const;
+    /// Candidates for a text that resolved to nothing: misspellings one edit
+    /// further than matching allows, else the completions of the text.
+    QList<UnitMatch> suggest(QStringView text, CategoryId category, int maximum) const;
+    /// The unit that Converter::unit() would give for @p name, also for
+    /// symbols and descriptions; null when no unit has that exact name.
+    /// Takes a view, so that the parser's fast path allocates nothing here.
+    Unit firstExactUnit(QStringView name) const;
+    /// Every category, in ascending identifier, with a unit named exactly @p text.
+    QList<Unit> exactUnits(QStringView text) const;
+
+private:
+    UnitIndex();
+
+    struct IndexedUnit {
+        Unit unit;
+        CategoryId category;
+        int completionRank; // common units first, then category and declaration order
+    };
+    struct Name {
+        QString name;
+        QString caseKey;
+        QString foldKey;
+        int unit;              // into m_units
+        bool isSynonym;        // rather than the symbol or description
+        quint64 characterMask; // which characters the fold key holds, hashed into 64 bits
+        // The next name with the same text, case key or fold key; -1 at the end.
+        int nextSameName = -1;
+        int nextSameCaseKey = -1;
+        int nextSameFoldKey = -1;
+    };
+    // Open addressing over the distinct keys of one kind: the first name
+    // with each key (in the order names were added), or -1 for an empty slot.
+    // Flat tables: a hash of lists would cost thousands of allocations.
+    struct KeyTable {
+        std::vector<int> heads;
+        std::size_t mask = 0;
+    };
+    void buildTable(KeyTable &table, QString Name::*key, int Name::*next);
+    int firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const;
+    struct Candidate {
+        int unit;
+        int name;
+        UnitMatch::Kind kind;
+        int distance;
+        bool isSynonym;
+    };
+
+    // A negative slack leaves misspellings out.
+    void collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
+                 std::vector<Candidate> &found) const;
+    void sortCandidates(std::vector<Candidate> &found) const;
+    UnitMatch toMatch(const Candidate &candidate) const;
+
+    Converter m_converter; // keeps the registry alive as long as the index
+    std::vector<IndexedUnit> m_units;
+    std::vector<Name> m_names;
+    KeyTable m_byName;
+    KeyTable m_byCaseKey;
+    KeyTable m_byFoldKey;
+    // One name per unit and fold key, by fold key length, for misspellings.
+    std::vector<std::vector<int>> m_byLength;
+    // One name per unit and fold key, ordered by fold key, for completion.
+    std::vector<int> m_byFoldOrder;
+    // The first four code units of each of those fold keys, packed so that
+    // integer order is their order: the prefix search compares integers.
+    std::vector<quint64> m_foldOrderCodes;
+};
+
+} // namespace Velmora

@@ -1,0 +1,132 @@
+// The matcher's building blocks: the bounded edit distance against a plain
+// reference, and the keys that even out spelling.
+#include "unitmatcher_p.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Velmora;
+
+namespace
+{
+
+// Optimal string alignment distance, the whole table, no bound.
+int referenceDistance(const QString &a, const QString &b)
+{
+    std::vector<std::vector<int>> t(std::size_t(a.size() + 1), std::vector<int>(std::size_t(b.size() + 1)));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        t[i][0] = int(i);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        t[0][j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            t[i][j] = std::min({t[i - 1][j] + 1, t[i][j - 1] + 1, t[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                t[i][j] = std::min(t[i][j], t[i - 2][j - 2] + 1);
+        }
+    }
+    return t[std::size_t(a.size())][std::size_t(b.size())];
+}
+
+} // namespace
+
+class TestMatchKey : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void distance_data();
+    void distance();
+    void distanceAgreesWithReference();
+    void key_data();
+    void key();
+};
+
+void TestMatchKey::distance_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("equal") << QStringLiteral("meter") << QStringLiteral("meter") << 2 << 0;
+    QTest::newRow("swap") << QStringLiteral("kilometre") << QStringLiteral("kilometer") << 2 << 1;
+    QTest::newRow("deletion") << QStringLiteral("kilomter") << QStringLiteral("kilometer") << 2 << 1;
+    QTest::newRow("two edits") << QStringLiteral("klometr") << QStringLiteral("kilometer") << 2 << 2;
+    QTest::newRow("past the bound") << QStringLiteral("kilogram") << QStringLiteral("kilometer") << 2 << 3;
+    QTest::newRow("lengths too far apart") << QStringLiteral("km") << QStringLiteral("kilometer") << 3 << 4;
+    QTest::newRow("empty") << QString() << QStringLiteral("ab") << 2 << 2;
+}
+
+void TestMatchKey::distance()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, bound);
+    QFETCH(int, expected);
+    QCOMPARE(boundedDistance(a, b, bound), expected);
+    QCOMPARE(boundedDistance(b, a, bound), expected);
+}
+
+void TestMatchKey::distanceAgreesWithReference()
+{
+    // Small alphabet, so that swaps and repeats are frequent.
+    QRandomGenerator random(20261222);
+    const auto word = [&random] {
+        QString w;
+        const int length = int(random.bounded(12));
+        for (int i = 0; i < length; ++i)
+            w.append(QLatin1Char(char('a' + random.bounded(4))));
+        return w;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QString a = word();
+        const QString b = word();
+        const int bound = int(random.bounded(4));
+        const int expected = std::min(referenceDistance(a, b), bound + 1);
+        const int actual = boundedDistance(a, b, bound);
+        if (actual != expected)
+            QFAIL(qPrintable(QStringLiteral("\"%1\" \"%2\" bound %3: %4, expected %5")
+                                 .arg(a, b)
+                                 .arg(bound)
+                                 .arg(actual)
+                                 .arg(expected)));
+    }
+}
+
+void TestMatchKey::key_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caseKey");
+    QTest::addColumn<QString>("foldKey");
+
+    QTest::newRow("plain") << QStringLiteral("km") << QStringLiteral("km") << QStringLiteral("km");
+    QTest::newRow("capitals") << QStringLiteral("KM") << QStringLiteral("KM") << QStringLiteral("km");
+    QTest::newRow("degree sign") << QStringLiteral("°C") << QStringLiteral("degC") << QStringLiteral("degc");
+    QTest::newRow("blanks and dots") << QStringLiteral("sq. m") << QStringLiteral("sqm") << QStringLiteral("sqm");
+    QTest::newRow("superscript, micro") << QStringLiteral("µm²") << QStringLiteral("um2") << QStringLiteral("um2");
+    QTest::newRow("caret") << QStringLiteral("m^2") << QStringLiteral("m2") << QStringLiteral("m2");
+    QTest::newRow("ring above") << QStringLiteral("Ångström") << QStringLiteral("Angstrom")
+                                << QStringLiteral("angstrom");
+    QTest::newRow("slashed o") << QStringLiteral("Rømer") << QStringLiteral("Romer") << QStringLiteral("romer");
+    QTest::newRow("ohm sign") << QStringLiteral("k\u2126") << QStringLiteral("kohm") << QStringLiteral("kohm");
+    QTest::newRow("dot operator") << QStringLiteral("kW⋅h") << QStringLiteral("kWh") << QStringLiteral("kwh");
+    QTest::newRow("prime") << QStringLiteral("′") << QStringLiteral("'") << QStringLiteral("'");
+    QTest::newRow("too long") << QStringLiteral("m").repeated(int(maximumMatchLength) + 1) << QString()
+                              << QString();
+}
+
+void TestMatchKey::key()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caseKey);
+    QFETCH(QString, foldKey);
+    QCOMPARE(matchKey(text, false), caseKey);
+    QCOMPARE(matchKey(text, true), foldKey);
+}
+
+QTEST_GUILESS_MAIN(TestMatchKey)
+#include "tst_matchkey.moc"
