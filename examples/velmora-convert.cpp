@@ -302,6 +302,11 @@ private:
     int completeUnits(const QString &prefix);
     int completeCategories(const QString &prefix);
     int convert(const QString &amountText, const QString &unitName, const QString *target);
+    int convertValue(const Value &value, const Unit *target, const QString &targetName);
+    int convertQuery(const QString &text, const QString &where = QString());
+    int convertStandardInput();
+    QString didYouMean(const QList<UnitMatch> &matches) const;
+    bool isKeyword(const QString &word) const;
     QString render(const Value &value) const;
 
     QCoreApplication &m_app;
@@ -605,11 +610,144 @@ int Tool::convertArguments(const QStringList &arguments)
 {
     if (arguments.isEmpty())
         return usageError(TOOL_I18N("missing AMOUNT and UNIT"));
-    if (arguments.size() == 1)
+    if (arguments.size() == 1 && arguments.first() == QLatin1String("-"))
+        return convertStandardInput();
+    // AMOUNT UNIT [TARGET-UNIT] as separate words, the form scripts use;
+    // everything else is read as a query ("5 ft 3 in to cm", "100km/h").
+    bool isNumber = false;
+    arguments.first().toDouble(&isNumber);
+    if (!isNumber)
+        QLocale().toDouble(arguments.first(), &isNumber);
+    const bool separateWords = isNumber && arguments.size() <= 3 && arguments.size() >= 2
+        && m_converter.unit(arguments.at(1)).isValid()
+        && (arguments.size() == 2 || !isKeyword(arguments.at(2)));
+    if (separateWords)
+        return convert(arguments.at(0), arguments.at(1), arguments.size() == 3 ? &arguments.at(2) : nullptr);
+    if (arguments.size() == 1 && isNumber)
         return usageError(TOOL_I18N("missing UNIT after %1").arg(quoted(arguments.first())));
-    if (arguments.size() > 3)
-        return usageError(TOOL_I18N("unexpected argument %1").arg(quoted(arguments.at(3))));
-    return convert(arguments.at(0), arguments.at(1), arguments.size() == 3 ? &arguments.at(2) : nullptr);
+    return convertQuery(arguments.join(QLatin1Char(' ')));
+}
+
+// The keywords of the query form, in the language in force and in English.
+bool Tool::isKeyword(const QString &word) const
+{
+    const ParseResult query = m_converter.parse(QStringLiteral("1 m ") + word + QStringLiteral(" m"), QLocale::c());
+    return query.hasTarget() || query.error() == ParseResult::MissingTarget;
+}
+
+QString Tool::didYouMean(const QList<UnitMatch> &matches) const
+{
+    QStringList names;
+    for (const UnitMatch &match : matches) {
+        if (names.size() == 3)
+            break;
+        // Translators: a suggested unit name and its category, as in "'N' (Force)".
+        const QString name = TOOL_I18N("%1 (%2)").arg(quoted(match.name()), match.category().name());
+        if (!names.contains(name))
+            names.append(name);
+    }
+    if (names.isEmpty())
+        return QString();
+    // Translators: follows a message about an unknown unit; %1 lists suggestions.
+    return TOOL_I18N("; did you mean %1?").arg(names.join(TOOL_I18N(", or ")));
+}
+
+int Tool::convertQuery(const QString &text, const QString &where)
+{
+    const ParseResult result = m_converter.parse(text, QLocale());
+    const QString failed = quoted(result.failedText().isEmpty() ? text.trimmed() : result.failedText());
+    QString message;
+    switch (result.error()) {
+    case ParseResult::NoError:
+        break;
+    case ParseResult::EmptyText:
+        message = TOOL_I18N("nothing to convert");
+        break;
+    case ParseResult::TextTooLong:
+        message = TOOL_I18NP("the text is longer than %1 character", "the text is longer than %1 characters",
+                             ParseResult::maximumTextLength())
+                      .arg(QLocale().toString(ParseResult::maximumTextLength()));
+        break;
+    case ParseResult::InvalidCharacters:
+        message = TOOL_I18N("the text holds control characters or broken characters");
+        break;
+    case ParseResult::NoNumber:
+        message = TOOL_I18N("no number in %1").arg(failed);
+        break;
+    case ParseResult::InvalidNumber:
+        message = TOOL_I18N("%1 is not a number").arg(failed);
+        break;
+    case ParseResult::AmbiguousNumber:
+        message = TOOL_I18N("%1 is not a number in this locale's form; write it with its separators").arg(failed);
+        break;
+    case ParseResult::NoUnit:
+        message = TOOL_I18N("no unit after the number in %1").arg(failed);
+        break;
+    case ParseResult::UnknownUnit:
+    case ParseResult::UnknownTarget:
+        message = TOOL_I18N("unknown unit %1").arg(failed) + didYouMean(result.suggestions());
+        break;
+    case ParseResult::AmbiguousUnit:
+    case ParseResult::AmbiguousTarget:
+        message = TOOL_I18N("%1 names more than one unit").arg(failed) + didYouMean(result.suggestions());
+        break;
+    case ParseResult::MixedCategories:
+        message = TOOL_I18N("%1 mixes units of different categories").arg(failed);
+        break;
+    case ParseResult::UnitsNotAddable:
+        message = TOOL_I18N("%1 cannot be added up").arg(failed);
+        break;
+    case ParseResult::MissingTarget:
+        message = TOOL_I18N("no unit after %1").arg(failed);
+        break;
+    case ParseResult::TooManyAmounts:
+        message = TOOL_I18NP("more than %1 amount to add up", "more than %1 amounts to add up",
+                             ParseResult::maximumAmounts())
+                      .arg(QLocale().toString(ParseResult::maximumAmounts()));
+        break;
+    }
+    if (!message.isEmpty())
+        return fail(where.isEmpty() ? message : where + message);
+    if (!result.hasTarget())
+        return convertValue(result.value(), nullptr, QString());
+    const Unit target = result.targetUnit();
+    return convertValue(result.value(), &target, target.symbol());
+}
+
+// One query per line; every line is answered, and the status is that of the
+// worst answer.
+int Tool::convertStandardInput()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return fail(TOOL_I18N("cannot read the standard input"));
+    const qint64 longest = ParseResult::maximumTextLength();
+    int status = Success;
+    qint64 number = 0;
+    while (true) {
+        QByteArray line = input.readLine(longest * 4 + 2);
+        if (line.isEmpty() && input.atEnd())
+            break;
+        ++number;
+        // A line longer than any query is answered once, and the rest of it skipped.
+        bool cut = !line.endsWith('\n') && !input.atEnd();
+        while (cut) {
+            const QByteArray rest = input.readLine(64 * 1024);
+            cut = !rest.isEmpty() && !rest.endsWith('\n');
+        }
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        // Translators: the line of the standard input a message is about.
+        const QString where = TOOL_I18N("line %1: ").arg(QLocale().toString(number));
+        const int answer = line.size() > longest * 4 ? fail(where + TOOL_I18NP("the text is longer than %1 character",
+                                                                               "the text is longer than %1 characters",
+                                                                               longest)
+                                                                        .arg(QLocale().toString(longest)))
+                                                     : convertQuery(text, where);
+        status = std::max(status, answer);
+    }
+    return status;
 }
 
 int Tool::convert(const QString &amountText, const QString &unitName, const QString *target)
@@ -623,24 +761,33 @@ int Tool::convert(const QString &amountText, const QString &unitName, const QStr
 
     const Value value(amount, unitName);
     if (!value.isValid())
-        return fail(TOOL_I18N("unknown unit %1").arg(quoted(unitName)));
+        return fail(TOOL_I18N("unknown unit %1").arg(quoted(unitName)) + didYouMean(m_converter.matchUnits(unitName)));
+    if (!target)
+        return convertValue(value, nullptr, QString());
     const UnitCategory category = value.unit().category();
+    const Unit targetUnit = category.unit(*target);
+    if (!targetUnit.isValid()) {
+        const UnitCategory other = m_converter.categoryForUnit(*target);
+        if (other.isNull())
+            return fail(TOOL_I18N("unknown unit %1").arg(quoted(*target))
+                        + didYouMean(m_converter.matchUnits(*target, category.id())));
+        return fail(TOOL_I18N("cannot convert %1 (%2) to %3 (%4)")
+                        .arg(value.unit().description(), category.name(), *target, other.name()));
+    }
+    return convertValue(value, &targetUnit, *target);
+}
 
+int Tool::convertValue(const Value &value, const Unit *target, const QString &targetName)
+{
+    const UnitCategory category = value.unit().category();
     if (target) {
         const Value converted = value.convertTo(*target);
-        if (converted.isNull()) {
-            const UnitCategory other = m_converter.categoryForUnit(*target);
-            if (other.isNull())
-                return fail(TOOL_I18N("unknown unit %1").arg(quoted(*target)));
-            return fail(TOOL_I18N("cannot convert %1 (%2) to %3 (%4)")
-                            .arg(value.unit().description(), category.name(), *target, other.name()));
-        }
         if (!converted.isValid()) {
             if (lacksRate(value.unit()))
                 return noRate(value.unit());
             if (lacksRate(converted.unit()))
                 return noRate(converted.unit());
-            return fail(TOOL_I18N("%1 has no value in %2").arg(value.toString(), *target));
+            return fail(TOOL_I18N("%1 has no value in %2").arg(value.toString(), targetName));
         }
         out() << render(converted) << '\n';
         return Success;
