@@ -362,6 +362,8 @@ QString Tool::helpText() const
     // Translators: the option names stay; the placeholders in capitals may be
     // translated, as long as the help's other texts use the same words.
     QString text = TOOL_I18N("Usage: velmora-convert [OPTION]... AMOUNT UNIT [TARGET-UNIT]\n"
+                             "       velmora-convert [OPTION]... QUERY\n"
+                             "       velmora-convert [OPTION]... -\n"
                              "       velmora-convert --list [CATEGORY]\n"
                              "       velmora-convert --search TEXT\n"
                              "       velmora-convert --update-rates\n");
@@ -370,6 +372,14 @@ QString Tool::helpText() const
                               "unit of UNIT's category. Units are named by symbol, name or synonym, as the "
                               "library knows them in the current language; AMOUNT is a number in C or the "
                               "current locale's form."),
+                    lineWidth)
+                .join(QLatin1Char('\n'));
+    text += QStringLiteral("\n\n");
+    text += wrapped(TOOL_I18N("A QUERY is what a person would type, in one or more arguments: \"100km/h\", "
+                              "\"5 ft 3 in to cm\", \"1,5 km in mi\", \"37 °C to °F\"; misspelt or "
+                              "differently written units are taken when one unit is clearly meant, and an "
+                              "unknown unit is answered with suggestions. With -, one query is read from each "
+                              "line of the standard input."),
                     lineWidth)
                 .join(QLatin1Char('\n'));
     text += QStringLiteral("\n\n") + TOOL_I18N("Options:") + QLatin1Char('\n');
@@ -612,20 +622,47 @@ int Tool::convertArguments(const QStringList &arguments)
         return usageError(TOOL_I18N("missing AMOUNT and UNIT"));
     if (arguments.size() == 1 && arguments.first() == QLatin1String("-"))
         return convertStandardInput();
-    // AMOUNT UNIT [TARGET-UNIT] as separate words, the form scripts use;
-    // everything else is read as a query ("5 ft 3 in to cm", "100km/h").
     bool isNumber = false;
     arguments.first().toDouble(&isNumber);
     if (!isNumber)
         QLocale().toDouble(arguments.first(), &isNumber);
-    const bool separateWords = isNumber && arguments.size() <= 3 && arguments.size() >= 2
-        && m_converter.unit(arguments.at(1)).isValid()
-        && (arguments.size() == 2 || !isKeyword(arguments.at(2)));
-    if (separateWords)
-        return convert(arguments.at(0), arguments.at(1), arguments.size() == 3 ? &arguments.at(2) : nullptr);
     if (arguments.size() == 1 && isNumber)
         return usageError(TOOL_I18N("missing UNIT after %1").arg(quoted(arguments.first())));
-    return convertQuery(arguments.join(QLatin1Char(' ')));
+    bool hasKeyword = false;
+    for (const QString &argument : arguments)
+        hasKeyword = hasKeyword || isKeyword(argument);
+
+    // AMOUNT UNIT [TARGET-UNIT] as separate words, the form scripts use, when
+    // the names are exact.
+    const Unit unit = isNumber && arguments.size() <= 3 ? m_converter.unit(arguments.at(1)) : Unit();
+    const bool separateWords = unit.isValid() && !hasKeyword
+        && (arguments.size() == 2 || unit.category().unit(arguments.at(2)).isValid());
+    if (separateWords)
+        return convert(arguments.at(0), arguments.at(1), arguments.size() == 3 ? &arguments.at(2) : nullptr);
+
+    // Otherwise what a person would type: the words as one query, or, without
+    // a keyword, the last word as the target ("100km mi", "5 ft 3 in cm").
+    const QString query = arguments.join(QLatin1Char(' '));
+    if (m_converter.parse(query, QLocale()).isValid())
+        return convertQuery(query);
+    if (arguments.size() >= 2 && !isKeyword(arguments.last())) {
+        const QString withTarget = arguments.mid(0, arguments.size() - 1).join(QLatin1Char(' '))
+            + QStringLiteral(" = ") + arguments.last();
+        if (m_converter.parse(withTarget, QLocale()).isValid())
+            return convertQuery(withTarget);
+    }
+    // Neither reads: say what is wrong with the query, or with the words as
+    // the form scripts use.
+    if (hasKeyword || arguments.size() == 1)
+        return convertQuery(query);
+    if (isNumber && arguments.size() <= 3)
+        return convert(arguments.at(0), arguments.at(1), arguments.size() == 3 ? &arguments.at(2) : nullptr);
+    if (isNumber && m_converter.unit(arguments.at(1)).isValid()
+        && m_converter.unit(arguments.at(1)).category().unit(arguments.at(2)).isValid())
+        return usageError(TOOL_I18N("unexpected argument %1").arg(quoted(arguments.at(3))));
+    if (!isNumber && arguments.size() <= 3)
+        return fail(TOOL_I18N("%1 is not a number").arg(quoted(arguments.first())));
+    return convertQuery(query);
 }
 
 // The keywords of the query form, in the language in force and in English.

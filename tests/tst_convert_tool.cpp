@@ -74,10 +74,13 @@ private Q_SLOTS:
     void search();
     void messages_data();
     void messages();
+    void queries_data();
+    void queries();
+    void standardInput();
 
 private:
     Outcome run(const QStringList &arguments, const QString &program = QStringLiteral(VELMORA_CONVERT_TOOL),
-                const QByteArray &language = QByteArray());
+                const QByteArray &language = QByteArray(), const QByteArray &input = QByteArray());
     // A copy of the tool in <dir>/bin beside <dir>/share/locale, with the
     // given catalogue as the language's.
     std::optional<QString> installCopy(const QString &catalogue, const QByteArray &language);
@@ -97,7 +100,8 @@ void TestConvertTool::initTestCase()
     QVERIFY(QFileInfo(QStringLiteral(VELMORA_CONVERT_TOOL)).isExecutable());
 }
 
-Outcome TestConvertTool::run(const QStringList &arguments, const QString &program, const QByteArray &language)
+Outcome TestConvertTool::run(const QStringList &arguments, const QString &program, const QByteArray &language,
+                             const QByteArray &input)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -107,6 +111,10 @@ Outcome TestConvertTool::run(const QStringList &arguments, const QString &progra
     environment.remove(QStringLiteral("LC_MESSAGES"));
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
+    if (process.waitForStarted(60000)) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     Outcome outcome;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
@@ -204,12 +212,12 @@ void TestConvertTool::statuses_data()
     QTest::newRow("two modes") << QStringList{QStringLiteral("--list"), QStringLiteral("--search"), QStringLiteral("m")}
                                << 2 << "" << "'--list' and '--search' cannot be used together";
 
-    QTest::newRow("unknown unit") << QStringList{QStringLiteral("100"), QStringLiteral("furlongz"),
+    QTest::newRow("unknown unit") << QStringList{QStringLiteral("100"), QStringLiteral("zorkmid"),
                                                  QStringLiteral("mi")}
-                                  << 1 << "" << "unknown unit 'furlongz'";
+                                  << 1 << "" << "unknown unit 'zorkmid'";
     QTest::newRow("unknown target") << QStringList{QStringLiteral("100"), QStringLiteral("km"),
-                                                   QStringLiteral("furlongz")}
-                                    << 1 << "" << "unknown unit 'furlongz'";
+                                                   QStringLiteral("zorkmid")}
+                                    << 1 << "" << "unknown unit 'zorkmid'";
     QTest::newRow("not a number") << QStringList{QStringLiteral("abc"), QStringLiteral("km"), QStringLiteral("mi")}
                                   << 1 << "" << "'abc' is not a number";
     QTest::newRow("different categories")
@@ -494,8 +502,8 @@ void TestConvertTool::messages_data()
         const QByteArray prefix = QByteArray(language) + ' ';
         QTest::newRow(prefix + "unknown unit")
             << QByteArray(language) << catalogue
-            << QStringList{QStringLiteral("1"), QStringLiteral("furlongz"), QStringLiteral("mi")}
-            << QByteArray("unknown unit %1") << QByteArray() << QStringLiteral("furlongz") << false;
+            << QStringList{QStringLiteral("1"), QStringLiteral("zorkmid"), QStringLiteral("mi")}
+            << QByteArray("unknown unit %1") << QByteArray() << QStringLiteral("zorkmid") << false;
         QTest::newRow(prefix + "unknown option")
             << QByteArray(language) << catalogue << QStringList{QStringLiteral("--frobnicate")}
             << QByteArray("unknown option %1") << QByteArray() << QStringLiteral("--frobnicate") << false;
@@ -554,6 +562,72 @@ void TestConvertTool::messages()
     // The English run says it in English: the translation comes from the catalogue.
     const Outcome english = run(arguments, *tool);
     QVERIFY(!(onStdout ? english.out : english.err).contains(expected));
+}
+
+// What people type, as one argument or as several words: the tool reads it
+// as the library's parse operation does, and suggests units for unknown ones.
+void TestConvertTool::queries_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected");
+
+    auto words = [](const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' ')); };
+    QTest::newRow("one argument") << QStringList{QStringLiteral("5 ft 3 in to cm")} << 0 << "160.02 centimeters\n";
+    QTest::newRow("several words") << words("5 ft 3 in to cm") << 0 << "160.02 centimeters\n";
+    QTest::newRow("unit glued to the number") << words("100km/h in mph") << 0 << "62.1372 miles per hour\n";
+    QTest::newRow("glued, target last") << words("100km mi") << 0 << "62.1373 miles\n";
+    QTest::newRow("mixed amount, target last") << words("1 h 30 min min") << 0 << "90 minutes\n";
+    QTest::newRow("fraction") << words("3/4 cup in ml") << 0 << "177.441 milliliters\n";
+    QTest::newRow("temperature") << words("37 °C to °F") << 0 << "98.6 degrees Fahrenheit\n";
+    QTest::newRow("other spelling") << words("1 kilometre in m") << 0 << "1000 meters\n";
+    QTest::newRow("misspelt") << words("10 kilomters") << 0 << "10 kilometers\n";
+    QTest::newRow("suggestions")
+        << words("1 kmz in m") << 1 << "velmora-convert: unknown unit 'kmz'; did you mean 'km' (Length)";
+    QTest::newRow("suggestions, separate words")
+        << words("100 zorkmid mi") << 1 << "velmora-convert: unknown unit 'zorkmid'";
+    QTest::newRow("nothing after the keyword") << words("100 km in") << 1 << "velmora-convert: no unit after 'in'";
+    QTest::newRow("different categories")
+        << words("5 ft 3 kg") << 1 << "velmora-convert: 'kg' mixes units of different categories";
+    QTest::newRow("no number") << QStringList{QStringLiteral("km in mi")} << 1 << "velmora-convert: no number in";
+}
+
+void TestConvertTool::queries()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    const Outcome outcome = run(arguments);
+    QVERIFY2(outcome.status == status, qPrintable(outcome.err));
+    if (status == 0) {
+        QVERIFY2(outcome.out.startsWith(expected), qPrintable(outcome.out));
+        QCOMPARE(outcome.err, QString());
+    } else {
+        QCOMPARE(outcome.out, QString());
+        QVERIFY2(outcome.err.startsWith(expected), qPrintable(outcome.err));
+    }
+}
+
+// One query per line, each answered; the status is that of the worst line,
+// and an overlong line is answered once without stopping the rest.
+void TestConvertTool::standardInput()
+{
+    const QByteArray input = "100 km in mi\n\n5 ft 3 in to cm\r\nzorkmid\n" + QByteArray(100000, 'x')
+        + "\n37 °C to °F";
+    const Outcome outcome = run({QStringLiteral("-")}, QStringLiteral(VELMORA_CONVERT_TOOL), QByteArray(), input);
+    QCOMPARE(outcome.status, 1);
+    QCOMPARE(outcome.out, QStringLiteral("62.1373 miles\n160.02 centimeters\n98.6 degrees Fahrenheit\n"));
+    const QStringList errors = outcome.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.at(0).startsWith(QLatin1String("velmora-convert: line 4: no number in 'zorkmid'")),
+             qPrintable(errors.at(0)));
+    QVERIFY2(errors.at(1).startsWith(QLatin1String("velmora-convert: line 5: the text is longer than")),
+             qPrintable(errors.at(1)));
+
+    const Outcome good = run({QStringLiteral("-")}, QStringLiteral(VELMORA_CONVERT_TOOL), QByteArray(),
+                             "1 mi in km\n");
+    QCOMPARE(good.status, 0);
+    QCOMPARE(good.out, QStringLiteral("1.6093 kilometers\n"));
 }
 
 QTEST_GUILESS_MAIN(TestConvertTool)
