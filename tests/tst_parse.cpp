@@ -50,6 +50,7 @@ private Q_SLOTS:
     void refusals();
     void hostileText_data();
     void hostileText();
+    void everyNameParses();
     void sameResultOnEveryThread();
     void copiesShareTheResult();
 };
@@ -123,6 +124,8 @@ void TestParse::quantities_data()
     QTest::newRow("sq") << QStringLiteral("3 sq m") << en << 3.0 << SquareMeter;
     QTest::newRow("caret") << QStringLiteral("3 m^2") << en << 3.0 << SquareMeter;
     QTest::newRow("micro as u") << QStringLiteral("4 um") << en << 4.0 << Micrometer;
+    QTest::newRow("number inside a unit name") << QStringLiteral("6 liters per 100 kilometers") << en << 6.0
+                                               << LitersPer100Kilometers;
     QTest::newRow("digits inside a unit") << QStringLiteral("6 l/100 km") << en << 6.0 << LitersPer100Kilometers;
     QTest::newRow("exact name over category order") << QStringLiteral("1 ms") << en << 1.0 << MeterPerSecond;
     QTest::newRow("spaces evened out") << QStringLiteral("  7\t nautical   miles ") << en << 7.0 << NauticalMile;
@@ -325,6 +328,27 @@ void TestParse::hostileText()
     const ParseResult result = Converter().parse(text);
     QCOMPARE(result.error(), error);
     QVERIFY(!result.isValid());
+}
+
+void TestParse::everyNameParses()
+{
+    // Every name that finds a unit, as an amount and as a query to itself.
+    const Converter converter;
+    int checked = 0;
+    for (const UnitCategory &category : converter.categories()) {
+        for (const QString &name : category.allUnits()) {
+            const ParseResult amount = converter.parse(QStringLiteral("2 ") + name, QLocale::c());
+            QVERIFY2(amount.isValid(), qPrintable(name + QStringLiteral(": ") + describe(amount)));
+            QVERIFY2(amount.value().unit() == converter.unit(name), qPrintable(name));
+            COMPARE_EXACT(amount.value().number(), 2.0);
+            const ParseResult query = converter.parse(QStringLiteral("2 ") + name + QStringLiteral(" to ") + name,
+                                                      QLocale::c());
+            QVERIFY2(query.isValid(), qPrintable(name + QStringLiteral(": ") + describe(query)));
+            QCOMPARE(query.targetUnit().category(), query.value().unit().category());
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 1000);
 }
 
 void TestParse::sameResultOnEveryThread()

@@ -356,6 +356,13 @@ bool endsUnitSign(QChar c)
     return c == u'\'' || c == u'"' || c.unicode() == 0x00B0 || c.unicode() == 0x2032 || c.unicode() == 0x2033;
 }
 
+// A name of a unit up to case, spacing and stand-ins; no misspelling.
+bool isCloseName(QStringView text)
+{
+    const UnitResolution r = UnitIndex::instance().resolve(text.trimmed(), InvalidCategory, false);
+    return !r.unit.isNull() || r.ambiguous;
+}
+
 Quantity splitQuantity(QStringView text, const QLocale &locale)
 {
     Quantity quantity;
@@ -386,13 +393,23 @@ Quantity splitQuantity(QStringView text, const QLocale &locale)
         while (q < text.size() && text[q] == u' ')
             ++q;
         const qsizetype unitStart = q;
+        // A number after a blank starts the next amount, unless the unit so
+        // far is no name and the text up to a later break is one: "liters
+        // per 100 kilometers". Without such a name the first break holds.
+        qsizetype firstBreak = -1;
         while (q < text.size()) {
-            if (text[q] == u' ' && startsNumber(text, q + 1))
-                break;
-            if (q > unitStart && isDigit(text[q]) && endsUnitSign(text[q - 1]))
-                break;
+            const bool atBreak = (text[q] == u' ' && startsNumber(text, q + 1))
+                || (q > unitStart && isDigit(text[q]) && endsUnitSign(text[q - 1]));
+            if (atBreak) {
+                if (firstBreak < 0)
+                    firstBreak = q;
+                if (isCloseName(text.mid(unitStart, q - unitStart)))
+                    break;
+            }
             ++q;
         }
+        if (q == text.size() && firstBreak >= 0 && !isCloseName(text.mid(unitStart, q - unitStart)))
+            q = firstBreak;
         const QString unitText = text.mid(unitStart, q - unitStart).trimmed().toString();
         if (unitText.isEmpty()) {
             quantity.error = ParseResult::NoUnit;
