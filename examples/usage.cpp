@@ -5,6 +5,7 @@
 #include <Velmora/value.h>
 
 #include <QDebug>
+#include <QLocale>
 
 using namespace Velmora;
 
@@ -17,7 +18,16 @@ int main()
     qDebug() << inMph;                           // Velmora::Value(62.1, "mph")
     qDebug() << inMph.unit().id();               // Velmora::MilePerHour
 
+    // What people type: numbers in the locale's form, mixed amounts, queries.
     const Converter converter;
+    const ParseResult height = converter.parse(QStringLiteral("5 ft 3 in to cm"));
+    qDebug() << height.convertedValue().toSymbolString();                       // "160.02 cm"
+    qDebug() << converter.parse(QStringLiteral("1,5 km"), QLocale::German).value(); // Velmora::Value(1.5, "km")
+    const ParseResult typo = converter.parse(QStringLiteral("3 fot in m"));
+    qDebug() << typo.errorString();                                             // "Unknown unit \"fot\"."
+    qDebug() << converter.matchUnits(QStringLiteral("kilomter")).first().unit(); // Velmora::Unit(Velmora::Kilometer, "km")
+    qDebug() << converter.completeUnits(QStringLiteral("ki"), InvalidCategory, 3).size(); // 3
+
     for (const UnitCategory &category : converter.categories())
         qDebug() << category.name() << category.units().size();
     return 0;
