@@ -635,8 +635,10 @@ int Tool::convertArguments(const QStringList &arguments)
     // AMOUNT UNIT [TARGET-UNIT] as separate words, the form scripts use, when
     // the names are exact.
     const Unit unit = isNumber && arguments.size() <= 3 ? m_converter.unit(arguments.at(1)) : Unit();
+    // A target that is an exact name of any unit keeps this form, so that
+    // units of two categories are reported as such, not read as one name.
     const bool separateWords = unit.isValid() && !hasKeyword
-        && (arguments.size() == 2 || unit.category().unit(arguments.at(2)).isValid());
+        && (arguments.size() == 2 || m_converter.unit(arguments.at(2)).isValid());
     if (separateWords)
         return convert(arguments.at(0), arguments.at(1), arguments.size() == 3 ? &arguments.at(2) : nullptr);
 
