@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What velmora-convert costs before it makes its converter: the process, the
 // dynamic loading of Qt and of the library, and the application object.
 #include <QCoreApplication>

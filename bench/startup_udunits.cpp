@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Loads UDUNITS-2's own unit database once in a fresh process and prints, on
 // one line, the nanoseconds it took and the heap it left allocated.
 #include <udunits2.h>

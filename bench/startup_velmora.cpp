@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Builds the registry once in a fresh process and prints, on one line, the
 // nanoseconds the first Converter took and the heap it left allocated.
 //

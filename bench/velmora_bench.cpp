@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Velmora and UDUNITS-2 doing the same work in the same run. Every benchmark
 // is named "<operation>/<library>" so that bench/run can pair them up.
 #include <Velmora/converter.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // What people type: reading a quantity from text next to UDUNITS-2 parsing
 // the same text, and the forgiving matching and completion on their own.
 // Names are "<operation>/<library>", as in velmora_bench.

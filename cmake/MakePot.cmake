@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Writes velmora6.pot from the sources (run with cmake -P, see Translations.cmake).
 #
 # Texts with a context of their own are marked VELMORA_I18NC(context, text),

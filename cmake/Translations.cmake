@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Translations of the domain "velmora6".
 #
 # `pot` extracts every text of the sources into velmora6.pot. Catalogues

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // velmora-convert: converts an amount between units from the command line.
 //
 //   velmora-convert 100 km mi         the amount in the target unit

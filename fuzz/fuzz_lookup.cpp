@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Lookups and values from arbitrary names and numbers, across every category.
 //
 // Input: one byte choosing how the text is decoded and whether real names of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The rate table reader on arbitrary bytes: as a downloaded body read from
 // memory, and as the rate table file saved and read back the way a finished
 // download does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Rendering and rounding with arbitrary doubles, decimals, widths,
 // precisions, format characters and fill characters.
 //

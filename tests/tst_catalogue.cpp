@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The catalogue beyond Length and Temperature: worked conversions to the last
 // bit, the unit classes with formulas at their edges, lookups across
 // categories and the texts that do not follow the usual pattern.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The registry made and used from many threads at once. Meant to run under
 // ThreadSanitizer too, which reports any unsynchronised access.
 #include <QTest>

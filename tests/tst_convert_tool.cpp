@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The velmora-convert tool run as a user runs it: arguments in; standard
 // output, standard error and exit status out. The expected amounts and texts
 // come from the library itself, rounded by the rules the tool documents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Units, categories, values and the converter through the public interface.
 #include <QTest>
 

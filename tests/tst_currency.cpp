@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The currency category through the public interface: its units, lookups,
 // fixed factors and the lazy read of the rate table file.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Rate downloads and the rate table file under faults: a hostile or broken
 // server on loopback, and file-system trouble at the table's place. Each
 // download must end exactly once, say how, keep the old table byte for byte

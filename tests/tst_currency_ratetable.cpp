@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The rate table reader and the rate table file on their own.
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Rate downloads against an HTTPS server of the test's own on loopback, with
 // a throwaway certificate authority. Every file lives in temporary
 // directories; nothing reaches beyond 127.0.0.1.

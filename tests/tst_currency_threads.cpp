@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Currency conversions on worker threads, from the first one on, while
 // refreshes of the rate table land from the event loop. Meant for
 // ThreadSanitizer as much as for the results: each conversion must use, for

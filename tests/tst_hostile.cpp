@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Input that applications pass on from users and the network: odd unit
 // names, extreme widths, precisions and decimals, and rate documents built to
 // hurt. Each has a defined outcome and none may crash or hang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Handles that must keep working: a moved-from converter, and every kind of
 // handle used from a static destructor at exit (in a child process).
 #include <QProcess>

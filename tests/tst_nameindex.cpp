@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The converter's name and identifier lookups against a plain search over
 // the categories in ascending identifier, for every name the registry knows.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Quantities and queries read from text: numbers in two forms, units by
 // exact and forgiving names, mixed amounts, queries and every refusal.
 #include <Velmora/converter.h>

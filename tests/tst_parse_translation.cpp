@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Queries in the user's language: translated keywords and unit names, with
 // the English keywords still understood.
 #include <Velmora/converter.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // The whole registry, dumped by registry_dump in a fresh process per
 // language, against the dumps kept in registrydump/: a change of the data
 // model must not change one name, text or order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // First use of the registry from many threads at once, then concurrent use.
 #include <QTest>
 #include <QThread>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Rendering in another language, with a catalogue built from
 // translation/pl.po. Runs in a process of its own under LANG=C.UTF-8 and
 // LANGUAGE=pl: the registry renders its texts once, when it is built.

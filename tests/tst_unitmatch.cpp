@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Forgiving unit matching and completion: exact names first, case where it
 // decides, stand-ins and diacritics, bounded misspellings, categories.
 #include <Velmora/converter.h>

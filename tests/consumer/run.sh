@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Installs the built library into a scratch prefix, then builds and runs a
 # consumer with CMake and with pkg-config (the README's recipe) against it.
 # Usage: run.sh <build dir of the library> <source dir of the consumer> <C++ compiler>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Sources the bash completion of velmora-convert and completes a few command
 # lines with the built tool.
 # Usage: completion.sh <completion file> <velmora-convert>

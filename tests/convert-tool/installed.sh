@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: LGPL-2.1-or-later
 # Installs into a scratch prefix, moves the prefix, and runs the installed
 # velmora-convert there without LD_LIBRARY_PATH; reads its man page (skipped,
 # status 77, where man is not installed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // An HTTPS server of the test's own on loopback, with a throwaway

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
 // The calls that tst_lifetime makes at exit, in a static destructor of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Uses handles from a static destructor that runs after everything the
 // library made on first use, and prints what the calls give, one per line.
 //   lifetime_exit handles    handles made in main(), used at exit

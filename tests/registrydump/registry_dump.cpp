@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
 // Prints everything the registry exposes, one fact per line: every category
 // with its texts and lists in order, every unit with its texts, factor and
 // renderings, every name each category lists and what it finds, and what the
