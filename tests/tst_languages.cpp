@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <Velmora/converter.h>
+#include <Velmora/parseresult.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void lookups_data();
     void lookups();
     void englishNamesStillFind();
+    void queryKeyword();
 };
 
 void TestLanguages::initTestCase()
@@ -228,6 +230,29 @@ void TestLanguages::englishNamesStillFind()
     }
     if (!lost.isEmpty())
         QFAIL(qPrintable(lost.join(QLatin1Char('\n'))));
+}
+
+// The language's own keyword between a quantity and its target, beside the
+// English ones, with a unit named in the language.
+void TestLanguages::queryKeyword()
+{
+    const QMap<QString, QString> queries{
+        {QStringLiteral("de"), QStringLiteral("100 Kilometer nach mi")},
+        {QStringLiteral("fr"), QStringLiteral("100 kilomètres vers mi")},
+        {QStringLiteral("es"), QStringLiteral("100 kilómetros en mi")},
+        {QStringLiteral("pl"), QStringLiteral("100 kilometrów do mi")},
+        {QStringLiteral("en_GB"), QStringLiteral("100 kilometres to mi")},
+    };
+    QVERIFY2(queries.contains(language()), "a query for every shipped language");
+    const Converter converter;
+    for (const QString &query : {queries.value(language()), QStringLiteral("100 km in mi")}) {
+        const ParseResult result = converter.parse(query, QLocale(language()));
+        QVERIFY2(result.isValid(), qPrintable(query + QStringLiteral(": ") + result.errorString()));
+        QCOMPARE(result.targetUnit().id(), Mile);
+        const double expected = Value(100, Kilometer).convertTo(Mile).number();
+        QVERIFY2(result.convertedValue().number() == expected,
+                 qPrintable(QString::number(result.convertedValue().number(), 'g', 17)));
+    }
 }
 
 int main(int argc, char *argv[])
