@@ -19,6 +19,13 @@ inline constexpr char currencyNameContext[] = "currency name";
 // One row per currency. The symbol is the ISO code, never translated. The
 // synonyms are the row's translated text, the code, the sign if any, the
 // territory's name if any and the currency name.
+// UTF-16 the compiler prepared, with its length.
+struct StaticText {
+    const char16_t *data;
+    qsizetype size;
+};
+#define VELMORA_UTF16(text) StaticText{u"" text, qsizetype(sizeof(u"" text) / sizeof(char16_t)) - 1}
+
 struct CurrencyRow {
     UnitId id;
     double factor;
@@ -33,11 +40,11 @@ struct CurrencyRow {
     // UTF-16 the compiler prepared: the sign and the territory's English
     // name, each with the separator in front (empty where the row has none),
     // and the code, the name and the whole synonym list untranslated.
-    QStringView sign;
-    QStringView territoryName;
-    QStringView utf16Code;
-    QStringView utf16Name;
-    QStringView utf16Synonyms;
+    StaticText sign;
+    StaticText territoryName;
+    StaticText utf16Code;
+    StaticText utf16Name;
+    StaticText utf16Synonyms;
 };
 
 // The halves of a marker that stands for two fields.
@@ -50,19 +57,19 @@ struct CurrencyRow {
 #define VELMORA_SIGN(sign) ";" sign
 #define VELMORA_NO_SIGN ""
 #define VELMORA_CURRENCY(id, code, factor, role, territory, sign, name, synonyms, integerFormat, realFormat)      \
-    {id, factor, role, VELMORA_FIRST(territory), name, synonyms, integerFormat, realFormat, u"" sign,             \
-     u"" VELMORA_SECOND(territory), u"" code, u"" name,                                                           \
-     u"" VELMORA_SECOND(synonyms) ";" code sign VELMORA_SECOND(territory) ";" name}
+    {id, factor, role, VELMORA_FIRST(territory), name, synonyms, integerFormat, realFormat, VELMORA_UTF16(sign),  \
+     VELMORA_UTF16(VELMORA_SECOND(territory)), VELMORA_UTF16(code), VELMORA_UTF16(name),                          \
+     VELMORA_UTF16(VELMORA_SECOND(synonyms) ";" code sign VELMORA_SECOND(territory) ";" name)}
 
 // A string over static UTF-16, without a copy.
-QString staticString(QStringView text)
+QString staticString(StaticText text)
 {
-    return text.isEmpty() ? QString() : QString::fromRawData(text.data(), text.size());
+    return text.size ? QString::fromRawData(reinterpret_cast<const QChar *>(text.data), text.size) : QString();
 }
 
-QStringView withoutSeparator(QStringView text)
+QStringView withoutSeparator(StaticText text)
 {
-    return text.isEmpty() ? text : text.mid(1);
+    return text.size ? QStringView(text.data + 1, text.size - 1) : QStringView();
 }
 
 // The currencies without a fixed factor wait for the rate table.
@@ -206,8 +213,8 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
             description = renderMessage(translationDomain, currencyNameContext, row.name);
             const QString translated = renderMessage(translationDomain, row.synonymsContext, row.synonyms);
             // Assembled in one buffer: the name is the description, rendered once.
-            synonyms.reserve(translated.size() + code.size() + row.sign.size() + territory.size() + description.size() + 3);
-            synonyms.append(translated).append(QLatin1Char(';')).append(code).append(row.sign);
+            synonyms.reserve(translated.size() + code.size() + row.sign.size + territory.size() + description.size() + 3);
+            synonyms.append(translated).append(QLatin1Char(';')).append(code).append(QStringView(row.sign.data, row.sign.size));
             if (row.territory != QLocale::AnyTerritory)
                 synonyms.append(QLatin1Char(';')).append(territory);
             synonyms.append(QLatin1Char(';')).append(description);
