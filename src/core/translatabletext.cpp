@@ -508,8 +508,9 @@ const char *CatalogueFile::findHashed(const char *context, quint32 contextLength
             return nullptr;
         quint32 length;
         const char *original = entry - 1 < m_count ? string(m_originals, entry - 1, &length) : nullptr;
-        // The original is at least as long as the key, so the pieces compared lie inside it.
-        if (original && length >= keyLength
+        // A match ends where the key does (a plural original goes on after
+        // its NUL), so the pieces compared lie inside it.
+        if (original && length >= keyLength && original[keyLength] == '\0'
             && (contextLength == 0
                     ? strcmp(original, text) == 0
                     : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
