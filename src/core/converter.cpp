@@ -139,8 +139,10 @@ quint32 ConverterPrivate::NameIndex::hashOf(QStringView name)
         hash ^= hash >> 32;
     }
     if (left > 0) {
+        // A loop, not a memcpy of variable size, which is a library call.
         quint64 word = 0;
-        std::memcpy(&word, units, std::size_t(left) * sizeof(char16_t));
+        for (qsizetype i = 0; i < left; ++i)
+            word |= quint64(units[i]) << (16 * i);
         hash = (hash ^ word) * 0xff51afd7ed558ccdull;
         hash ^= hash >> 32;
     }
