@@ -414,7 +414,7 @@ public:
     const char *findHashed(const char *context, quint32 contextLength, quint32 keyHash, const char *text) const;
 
     // gettext's hash of a key, continued over @p length more bytes.
-    static quint64 hashOf(quint64 hash, const char *bytes, qsizetype length)
+    static constexpr quint64 hashOf(quint64 hash, const char *bytes, qsizetype length)
     {
         for (qsizetype i = 0; i < length; ++i) {
             hash = (hash << 4) + uchar(bytes[i]);
@@ -488,6 +488,11 @@ bool CatalogueFile::matches(quint32 i, const char *key, quint32 keyLength) const
     const char *original = string(m_originals, i, &length);
     return original && length >= keyLength && strcmp(key, original) == 0;
 }
+
+// The tables' precomputed keys hash as the run-time lookup does.
+static_assert(catalogueKeyHash("unit synonyms", "m;metre") ==
+              quint32(CatalogueFile::hashOf(CatalogueFile::hashOf(0, "unit synonyms\004", 14), "m;metre", 7)));
+static_assert(catalogueKeyHash(nullptr, "Länge") == quint32(CatalogueFile::hashOf(0, "Länge", 6)));
 
 const char *CatalogueFile::find(const char *context, quint32 contextLength, quint64 contextHash,
                                 const char *text) const
