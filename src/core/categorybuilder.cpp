@@ -20,8 +20,9 @@ QString renderTableText(const char *context, const TableText &text, bool catalog
 {
     if (catalogue) {
         const CatalogueScope *scope = CatalogueScope::current();
-        const char *translated = scope ? scope->translate(context, text.utf8)
-                                       : translatedMessage(translationDomain, context, text.utf8);
+        const char *translated = !scope ? translatedMessage(translationDomain, context, text.utf8)
+            : text.keyContext && text.keyContext == context ? scope->translate(context, text.utf8, text.keyHash)
+                                                            : scope->translate(context, text.utf8);
         if (translated)
             return QString::fromUtf8(translated);
     }

@@ -28,20 +28,33 @@ struct TableText {
         , length(size)
     {
     }
+    constexpr TableText(const char *text, const char16_t *utf16Text, qsizetype size, const char *context)
+        : utf8(text)
+        , utf16(utf16Text)
+        , length(size)
+        , keyContext(context)
+        , keyHash(catalogueKeyHash(context, text))
+    {
+    }
     const char *utf8;
     const char16_t *utf16 = nullptr;
     qsizetype length = 0;
+    // The context whose catalogue key hash the compiler computed, if any.
+    const char *keyContext = nullptr;
+    quint32 keyHash = 0;
 };
 #define VELMORA_TABLE_TEXT(text) ::Velmora::TableText(text, u"" text, qsizetype(sizeof(u"" text) / sizeof(char16_t)) - 1)
+#define VELMORA_KEYED_TABLE_TEXT(context, text)                                                                      \
+    ::Velmora::TableText(text, u"" text, qsizetype(sizeof(u"" text) / sizeof(char16_t)) - 1, context)
 
 // Markers for xgettext, one per column of the unit tables; the pot target
 // gives each its context. The symbol context is the category's own, written
 // with VELMORA_SYMBOL_CONTEXT in the same source.
 #define VS(symbol) VELMORA_TABLE_TEXT(symbol)
-#define VD(description) VELMORA_TABLE_TEXT(description)
+#define VD(description) VELMORA_KEYED_TABLE_TEXT(::Velmora::descriptionContext, description)
 #define VR(realFormat) realFormat
 #define VP(singular, plural) singular, plural
-#define VN(synonyms) VELMORA_TABLE_TEXT(synonyms)
+#define VN(synonyms) VELMORA_KEYED_TABLE_TEXT(::Velmora::synonymsContext, synonyms)
 #define VELMORA_SYMBOL_CONTEXT(context) context
 // A context and its text as two fields of a description.
 #define VELMORA_CONTEXT_TEXT(context, text) context, text

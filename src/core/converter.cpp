@@ -9,6 +9,7 @@
 #include "value_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Velmora
@@ -127,14 +128,26 @@ Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
 
 quint32 ConverterPrivate::NameIndex::hashOf(QStringView name)
 {
-    // FNV-1a over the code units: names are short, and fixed at build time.
-    quint32 hash = 2166136261u;
-    const char16_t *const units = name.utf16();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        hash ^= units[i];
-        hash *= 16777619u;
+    // Four code units per multiplication: names are short, and one step per
+    // code unit cost more than the rest of filling the index.
+    const char16_t *units = name.utf16();
+    qsizetype left = name.size();
+    quint64 hash = 0x9e3779b97f4a7c15ull ^ quint64(left);
+    for (; left >= 4; left -= 4, units += 4) {
+        quint64 word;
+        std::memcpy(&word, units, sizeof word);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
     }
-    return hash;
+    if (left > 0) {
+        // A loop, not a memcpy of variable size, which is a library call.
+        quint64 word = 0;
+        for (qsizetype i = 0; i < left; ++i)
+            word |= quint64(units[i]) << (16 * i);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+    }
+    return quint32(hash);
 }
 
 void ConverterPrivate::NameIndex::reserve(qsizetype names)

@@ -411,9 +411,11 @@ public:
     /// find() of "context\004text" (of text alone for an empty context),
     /// given the hash of "context\004" (hashOf() with no text).
     const char *find(const char *context, quint32 contextLength, quint64 contextHash, const char *text) const;
+    /// The same, given the key's whole hash.
+    const char *findHashed(const char *context, quint32 contextLength, quint32 keyHash, const char *text) const;
 
     // gettext's hash of a key, continued over @p length more bytes.
-    static quint64 hashOf(quint64 hash, const char *bytes, qsizetype length)
+    static constexpr quint64 hashOf(quint64 hash, const char *bytes, qsizetype length)
     {
         for (qsizetype i = 0; i < length; ++i) {
             hash = (hash << 4) + uchar(bytes[i]);
@@ -488,12 +490,22 @@ bool CatalogueFile::matches(quint32 i, const char *key, quint32 keyLength) const
     return original && length >= keyLength && strcmp(key, original) == 0;
 }
 
+// The tables' precomputed keys hash as the run-time lookup does.
+static_assert(catalogueKeyHash("unit synonyms", "m;metre") ==
+              quint32(CatalogueFile::hashOf(CatalogueFile::hashOf(0, "unit synonyms\004", 14), "m;metre", 7)));
+static_assert(catalogueKeyHash(nullptr, "Länge") == quint32(CatalogueFile::hashOf(0, "Länge", 6)));
+
 const char *CatalogueFile::find(const char *context, quint32 contextLength, quint64 contextHash,
                                 const char *text) const
 {
+    return findHashed(context, contextLength, quint32(hashOf(contextHash, text, qstrlen(text))), text);
+}
+
+const char *CatalogueFile::findHashed(const char *context, quint32 contextLength, quint32 value,
+                                      const char *text) const
+{
     const quint32 textLength = quint32(qstrlen(text));
     const quint32 keyLength = contextLength ? contextLength + 1 + textLength : textLength;
-    const quint32 value = quint32(hashOf(contextHash, text, textLength));
     quint32 index = value % m_hashSize;
     const quint32 step = 1 + value % (m_hashSize - 2);
     for (quint32 probes = 0; probes < m_hashSize; ++probes) {
@@ -502,8 +514,9 @@ const char *CatalogueFile::find(const char *context, quint32 contextLength, quin
             return nullptr;
         quint32 length;
         const char *original = entry - 1 < m_count ? string(m_originals, entry - 1, &length) : nullptr;
-        // The original is at least as long as the key, so the pieces compared lie inside it.
-        if (original && length >= keyLength
+        // A match ends where the key does (a plural original goes on after
+        // its NUL), so the pieces compared lie inside it.
+        if (original && length >= keyLength && original[keyLength] == '\0'
             && (contextLength == 0
                     ? strcmp(original, text) == 0
                     : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
@@ -680,6 +693,15 @@ const char *CatalogueScope::translate(const char *context, const char *text) con
         }
     }
     return m_file->find(context, quint32(contextLength), contextHash, text);
+}
+
+const char *CatalogueScope::translate(const char *context, const char *text, quint32 keyHash) const
+{
+    if (!m_hasCatalogue || !m_file || !m_file->hasHashTable())
+        return translate(context, text);
+    if (!text || !*text)
+        return nullptr;
+    return m_file->findHashed(context, quint32(context ? qstrlen(context) : 0), keyHash, text);
 }
 
 } // namespace Velmora

@@ -18,6 +18,26 @@ namespace Velmora
 #define VELMORA_I18N(text) text
 #define VELMORA_I18NC(context, text) text
 
+/// gettext's hash of the catalogue key "context\004text" (of text alone for
+/// an empty context), continued from @p hash: the tables' texts have theirs
+/// computed by the compiler.
+constexpr quint32 catalogueKeyHash(const char *context, const char *text, quint64 hash = 0)
+{
+    const auto step = [](quint64 h, char c) {
+        h = (h << 4) + static_cast<unsigned char>(c);
+        const quint64 high = h & (~quint64(0) << 28);
+        return h ^ (high >> 24) ^ high;
+    };
+    if (context && *context) {
+        for (const char *c = context; *c; ++c)
+            hash = step(hash, *c);
+        hash = step(hash, '\004');
+    }
+    for (const char *c = text; *c; ++c)
+        hash = step(hash, *c);
+    return quint32(hash);
+}
+
 /**
  * How a number argument was formatted, so that a "%L1" placeholder can render
  * it again in the default QLocale, as QString::arg() does.
@@ -155,6 +175,8 @@ public:
     bool hasCatalogue() const { return m_hasCatalogue; }
     /// What translatedMessage() gives for the scope's domain.
     const char *translate(const char *context, const char *text) const;
+    /// translate() given catalogueKeyHash() of @p context and @p text.
+    const char *translate(const char *context, const char *text, quint32 keyHash) const;
 
 private:
     const char *m_domain;

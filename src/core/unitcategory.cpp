@@ -7,6 +7,7 @@
 #include "value_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Velmora
@@ -94,6 +95,27 @@ quint64 prefixOf(QStringView name)
     return prefix;
 }
 
+// The position of the first ';' at or after @p from, or @p length. Four
+// code units per step: a search call per part cost more than the names.
+qsizetype nextSeparator(const char16_t *text, qsizetype from, qsizetype length)
+{
+    constexpr quint64 separators = 0x003b003b003b003bull;
+    constexpr quint64 ones = 0x0001000100010001ull;
+    constexpr quint64 highs = 0x8000800080008000ull;
+    qsizetype i = from;
+    for (; i + 4 <= length; i += 4) {
+        quint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        const quint64 x = word ^ separators;
+        // Nonzero when a code unit of x is zero, that is, a ';'.
+        if ((x - ones) & ~x & highs)
+            break;
+    }
+    while (i < length && text[i] != u';')
+        ++i;
+    return i;
+}
+
 // QString's order (code units, then length), then the order of addition.
 // A function object, so that the sort inlines it.
 struct LessName {
@@ -152,15 +174,12 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
         const Unit &unit = units[i].unit;
         unit.d->m_category = this;
         unit.d->m_staticSynonyms = units[i].staticSynonyms;
-        // Split at every ';', empty parts dropped; the lists are short, so a
-        // plain scan beats a search call per part.
+        // Split at every ';', empty parts dropped.
         const QStringView synonyms = unit.d->m_synonyms;
         const char16_t *const text = synonyms.utf16();
         const qsizetype length = synonyms.size();
-        qsizetype start = 0;
-        for (qsizetype end = 0; end <= length; ++end) {
-            if (end < length && text[end] != u';')
-                continue;
+        for (qsizetype start = 0; start <= length;) {
+            const qsizetype end = nextSeparator(text, start, length);
             if (end > start) {
                 const QStringView name(text + start, end - start);
                 names.push_back({prefixOf(name), name, i});
