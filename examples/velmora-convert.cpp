@@ -668,11 +668,22 @@ int Tool::convertArguments(const QStringList &arguments)
     return convertQuery(query);
 }
 
-// The keywords of the query form, in the language in force and in English.
+// The keywords of the query form, in the language in force and in English:
+// the library's own message, looked up here so that telling a keyword needs
+// no parse (the first parse builds the search structures).
 bool Tool::isKeyword(const QString &word) const
 {
-    const ParseResult query = m_converter.parse(QStringLiteral("1 m ") + word + QStringLiteral(" m"), QLocale::c());
-    return query.hasTarget() || query.error() == ParseResult::MissingTarget;
+    static const QStringList keywords = [] {
+        const char key[] = "keywords between a quantity and its target unit, separated by ;\004in;to;as";
+        const char *translated = dgettext(VELMORA_TOOL_DOMAIN, key);
+        QStringList words = QStringLiteral("in;to;as;=").split(QLatin1Char(';'));
+        if (translated != key)
+            words += QString::fromUtf8(translated).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &w : words)
+            w = w.trimmed();
+        return words;
+    }();
+    return keywords.contains(word, Qt::CaseInsensitive);
 }
 
 QString Tool::didYouMean(const QList<UnitMatch> &matches) const
