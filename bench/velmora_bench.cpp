@@ -31,7 +31,7 @@ ut_system *udunitsSystem()
     return system;
 }
 
-// The conversion every library runs: the issue's "100 km/h in mph". Until the
+// The conversion every library runs: "100 km/h in mph". Until the
 // registry knows speeds, kilometers to miles stands in. UDUNITS-2 spells the
 // mile per hour "mile/hour": its "mph" is a milliphot.
 struct ConversionNames {
@@ -220,7 +220,7 @@ void threadsUdunits(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Name, then the category the issue picks it from.
+// Name, then the category it is picked from.
 const char *const lookupNames[] = {"km", "°C", "mph", "b", "nosuchunit"};
 
 } // namespace
