@@ -203,9 +203,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             && names[i].name == names[i + 1].name;
         if (sameAsNext)
             continue;
-        // The key views the unit's list, which the category keeps with the unit.
-        const QStringView name = names[i].name;
-        byName.push_back({QString::fromRawData(name.data(), name.size()), units[names[i].unit].unit.d.data()});
+        byName.push_back({names[i].name, units[names[i].unit].unit.d.data()});
     }
     // A later equal identifier replaces, as the names do.
     std::stable_sort(byId.begin(), byId.end(),
@@ -220,7 +218,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
 
     m_unitsByName.m_entries = mergeReplacing(std::move(m_unitsByName.m_entries), std::move(byName),
                                              [](const UnitsByName::Entry &a, const UnitsByName::Entry &b) {
-                                                 return QStringView(a.name) < QStringView(b.name);
+                                                 return a.name < b.name;
                                              });
     m_unitsById.m_entries = mergeReplacing(std::move(m_unitsById.m_entries), std::move(ids),
                                            [](const UnitsById::Entry &a, const UnitsById::Entry &b) {
@@ -231,8 +229,8 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
 UnitPrivate *UnitsByName::find(QStringView name) const
 {
     const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), name,
-                                        [](const Entry &entry, QStringView key) { return QStringView(entry.name) < key; });
-    return found != m_entries.cend() && QStringView(found->name) == name ? found->unit : nullptr;
+                                        [](const Entry &entry, QStringView key) { return entry.name < key; });
+    return found != m_entries.cend() && found->name == name ? found->unit : nullptr;
 }
 
 QStringList UnitsByName::keys() const
@@ -242,7 +240,8 @@ QStringList UnitsByName::keys() const
     // A key views its unit's list: one of static data may be handed out as
     // it is, others are copied, since the list may outlive the category.
     for (const Entry &entry : m_entries)
-        keys.append(entry.unit->m_staticSynonyms ? entry.name : QString(entry.name.constData(), entry.name.size()));
+        keys.append(entry.unit->m_staticSynonyms ? QString::fromRawData(entry.name.data(), entry.name.size())
+                                                 : entry.name.toString());
     return keys;
 }
 
