@@ -89,6 +89,13 @@ struct NameOfUnit {
 
 quint64 prefixOf(QStringView name)
 {
+    if (name.size() >= 4) {
+        // One load; the first code unit goes to the top.
+        quint64 word;
+        std::memcpy(&word, name.utf16(), sizeof word);
+        return (word << 48) | ((word << 16) & 0x0000ffff00000000ull) | ((word >> 16) & 0x00000000ffff0000ull)
+            | (word >> 48);
+    }
     quint64 prefix = 0;
     for (qsizetype i = 0; i < 4; ++i)
         prefix = (prefix << 16) | (i < name.size() ? name.utf16()[i] : 0u);
@@ -205,9 +212,11 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             continue;
         byName.push_back({names[i].name, units[names[i].unit].unit.d.data()});
     }
-    // A later equal identifier replaces, as the names do.
-    std::stable_sort(byId.begin(), byId.end(),
-                     [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
+    // A later equal identifier replaces, as the names do. Tables list their
+    // units in ascending identifier, so the sort is mostly skipped.
+    const auto lessId = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; };
+    if (!std::is_sorted(byId.begin(), byId.end(), lessId))
+        std::stable_sort(byId.begin(), byId.end(), lessId);
     std::vector<UnitsById::Entry> ids;
     ids.reserve(byId.size());
     for (std::size_t i = 0; i < byId.size(); ++i) {
