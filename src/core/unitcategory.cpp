@@ -6,8 +6,10 @@
 #include "unitcategory_p.h"
 #include "value_p.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
+
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace Velmora
@@ -91,8 +93,7 @@ quint64 prefixOf(QStringView name)
 {
     if (name.size() >= 4) {
         // One load; the first code unit goes to the top.
-        quint64 word;
-        std::memcpy(&word, name.utf16(), sizeof word);
+        const quint64 word = qFromLittleEndian<quint64>(name.utf16());
         return (word << 48) | ((word << 16) & 0x0000ffff00000000ull) | ((word >> 16) & 0x00000000ffff0000ull)
             | (word >> 48);
     }
@@ -111,12 +112,13 @@ qsizetype nextSeparator(const char16_t *text, qsizetype from, qsizetype length)
     constexpr quint64 highs = 0x8000800080008000ull;
     qsizetype i = from;
     for (; i + 4 <= length; i += 4) {
-        quint64 word;
-        std::memcpy(&word, text + i, sizeof word);
-        const quint64 x = word ^ separators;
-        // Nonzero when a code unit of x is zero, that is, a ';'.
-        if ((x - ones) & ~x & highs)
-            break;
+        // Code unit k of the four in lane k, whatever the byte order.
+        const quint64 x = qFromLittleEndian<quint64>(text + i) ^ separators;
+        // Nonzero when a code unit of x is zero, that is, a ';'; its lowest
+        // bit marks the first (a borrow only marks lanes above a zero one).
+        const quint64 found = (x - ones) & ~x & highs;
+        if (found)
+            return i + qsizetype(qCountTrailingZeroBits(found) / 16);
     }
     while (i < length && text[i] != u';')
         ++i;
