@@ -179,6 +179,10 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     std::vector<UnitsById::Entry> byId;
     byId.reserve(count);
     m_units.reserve(m_units.size() + qsizetype(count));
+    m_mostCommonUnits.reserve(m_mostCommonUnits.size()
+                              + qsizetype(std::count_if(units, units + count, [](const UnitWithRole &unit) {
+                                    return unit.role != PlainUnit;
+                                })));
     for (std::size_t i = 0; i < count; ++i) {
         const Unit &unit = units[i].unit;
         unit.d->m_category = this;
@@ -219,19 +223,19 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     const auto lessId = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; };
     if (!std::is_sorted(byId.begin(), byId.end(), lessId))
         std::stable_sort(byId.begin(), byId.end(), lessId);
-    std::vector<UnitsById::Entry> ids;
-    ids.reserve(byId.size());
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < byId.size(); ++i) {
         if (i + 1 < byId.size() && byId[i].id == byId[i + 1].id)
             continue;
-        ids.push_back(byId[i]);
+        byId[kept++] = byId[i];
     }
+    byId.resize(kept);
 
     m_unitsByName.m_entries = mergeReplacing(std::move(m_unitsByName.m_entries), std::move(byName),
                                              [](const UnitsByName::Entry &a, const UnitsByName::Entry &b) {
                                                  return a.name < b.name;
                                              });
-    m_unitsById.m_entries = mergeReplacing(std::move(m_unitsById.m_entries), std::move(ids),
+    m_unitsById.m_entries = mergeReplacing(std::move(m_unitsById.m_entries), std::move(byId),
                                            [](const UnitsById::Entry &a, const UnitsById::Entry &b) {
                                                return a.id < b.id;
                                            });
