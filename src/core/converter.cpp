@@ -161,7 +161,9 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
     m_entries.reserve(std::size_t(names));
 }
 
-ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
+// Inline into finish(), its only caller: the call's own cost was a fifth of
+// the function's.
+inline ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
 {
     const quint32 hash = hashOf(name);
     // reserve() made room for every name, so an empty slot is always found.
