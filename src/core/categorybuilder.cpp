@@ -15,8 +15,9 @@ namespace
 {
 
 // What renderText() gives, without asking gettext where no catalogue can
-// answer and without a copy of a text the compiler prepared.
-QString renderTableText(const char *context, const TableText &text, bool catalogue)
+// answer and without a copy of a text the compiler prepared. Inline: three
+// calls per unit, where the call itself cost as much as the common path.
+inline QString renderTableText(const char *context, const TableText &text, bool catalogue)
 {
     if (catalogue) {
         const CatalogueScope *scope = CatalogueScope::current();

@@ -161,7 +161,9 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
     m_entries.reserve(std::size_t(names));
 }
 
-ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
+// Inline into finish(), its only caller: the call's own cost was a fifth of
+// the function's.
+inline ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
 {
     const quint32 hash = hashOf(name);
     // reserve() made room for every name, so an empty slot is always found.
@@ -217,13 +219,38 @@ void ConverterPrivate::finish()
             if (!entry.unit && named.unit->isValid())
                 entry.unit = named.unit;
         }
+    }
+
+    // Each category's identifiers ascend, and categories usually hold
+    // ranges of their own: taken by their first identifier, they mostly give
+    // the whole list in order without a sort.
+    std::vector<const UnitCategoryPrivate *> byFirstId;
+    byFirstId.reserve(std::size_t(m_categories.size()));
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        if (!category.d->m_unitsById.m_entries.empty())
+            byFirstId.push_back(category.d.data());
+    }
+    std::sort(byFirstId.begin(), byFirstId.end(), [](const UnitCategoryPrivate *a, const UnitCategoryPrivate *b) {
+        return a->m_unitsById.m_entries.front().id < b->m_unitsById.m_entries.front().id;
+    });
+    std::vector<UnitsById::Entry> &byId = m_byId.m_entries;
+    const auto addValid = [&byId](const UnitCategoryPrivate *c) {
         for (const UnitsById::Entry &identified : c->m_unitsById) {
             if (identified.unit->isValid())
-                m_byId.m_entries.push_back(identified);
+                byId.push_back(identified);
         }
-    }
-    // Stable, so that of equal identifiers the first category's comes first.
-    std::vector<UnitsById::Entry> &byId = m_byId.m_entries;
+    };
+    for (const UnitCategoryPrivate *c : byFirstId)
+        addValid(c);
+    const auto notAscending = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id >= b.id; };
+    if (std::adjacent_find(byId.begin(), byId.end(), notAscending) == byId.end())
+        return;
+
+    // Overlapping ranges: ascending category, and a stable sort, so that of
+    // equal identifiers the first category's comes first.
+    byId.clear();
+    for (const UnitCategory &category : std::as_const(m_categories))
+        addValid(category.d.data());
     std::stable_sort(byId.begin(), byId.end(),
                      [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
     byId.erase(std::unique(byId.begin(), byId.end(),

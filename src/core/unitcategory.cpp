@@ -6,8 +6,10 @@
 #include "unitcategory_p.h"
 #include "value_p.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
+
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace Velmora
@@ -89,6 +91,12 @@ struct NameOfUnit {
 
 quint64 prefixOf(QStringView name)
 {
+    if (name.size() >= 4) {
+        // One load; the first code unit goes to the top.
+        const quint64 word = qFromLittleEndian<quint64>(name.utf16());
+        return (word << 48) | ((word << 16) & 0x0000ffff00000000ull) | ((word >> 16) & 0x00000000ffff0000ull)
+            | (word >> 48);
+    }
     quint64 prefix = 0;
     for (qsizetype i = 0; i < 4; ++i)
         prefix = (prefix << 16) | (i < name.size() ? name.utf16()[i] : 0u);
@@ -104,12 +112,13 @@ qsizetype nextSeparator(const char16_t *text, qsizetype from, qsizetype length)
     constexpr quint64 highs = 0x8000800080008000ull;
     qsizetype i = from;
     for (; i + 4 <= length; i += 4) {
-        quint64 word;
-        std::memcpy(&word, text + i, sizeof word);
-        const quint64 x = word ^ separators;
-        // Nonzero when a code unit of x is zero, that is, a ';'.
-        if ((x - ones) & ~x & highs)
-            break;
+        // Code unit k of the four in lane k, whatever the byte order.
+        const quint64 x = qFromLittleEndian<quint64>(text + i) ^ separators;
+        // Nonzero when a code unit of x is zero, that is, a ';'; its lowest
+        // bit marks the first (a borrow only marks lanes above a zero one).
+        const quint64 found = (x - ones) & ~x & highs;
+        if (found)
+            return i + qsizetype(qCountTrailingZeroBits(found) / 16);
     }
     while (i < length && text[i] != u';')
         ++i;
@@ -170,6 +179,10 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     std::vector<UnitsById::Entry> byId;
     byId.reserve(count);
     m_units.reserve(m_units.size() + qsizetype(count));
+    m_mostCommonUnits.reserve(m_mostCommonUnits.size()
+                              + qsizetype(std::count_if(units, units + count, [](const UnitWithRole &unit) {
+                                    return unit.role != PlainUnit;
+                                })));
     for (std::size_t i = 0; i < count; ++i) {
         const Unit &unit = units[i].unit;
         unit.d->m_category = this;
@@ -203,26 +216,26 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
             && names[i].name == names[i + 1].name;
         if (sameAsNext)
             continue;
-        // The key views the unit's list, which the category keeps with the unit.
-        const QStringView name = names[i].name;
-        byName.push_back({QString::fromRawData(name.data(), name.size()), units[names[i].unit].unit.d.data()});
+        byName.push_back({names[i].name, units[names[i].unit].unit.d.data()});
     }
-    // A later equal identifier replaces, as the names do.
-    std::stable_sort(byId.begin(), byId.end(),
-                     [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
-    std::vector<UnitsById::Entry> ids;
-    ids.reserve(byId.size());
+    // A later equal identifier replaces, as the names do. Tables list their
+    // units in ascending identifier, so the sort is mostly skipped.
+    const auto lessId = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; };
+    if (!std::is_sorted(byId.begin(), byId.end(), lessId))
+        std::stable_sort(byId.begin(), byId.end(), lessId);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < byId.size(); ++i) {
         if (i + 1 < byId.size() && byId[i].id == byId[i + 1].id)
             continue;
-        ids.push_back(byId[i]);
+        byId[kept++] = byId[i];
     }
+    byId.resize(kept);
 
     m_unitsByName.m_entries = mergeReplacing(std::move(m_unitsByName.m_entries), std::move(byName),
                                              [](const UnitsByName::Entry &a, const UnitsByName::Entry &b) {
-                                                 return QStringView(a.name) < QStringView(b.name);
+                                                 return a.name < b.name;
                                              });
-    m_unitsById.m_entries = mergeReplacing(std::move(m_unitsById.m_entries), std::move(ids),
+    m_unitsById.m_entries = mergeReplacing(std::move(m_unitsById.m_entries), std::move(byId),
                                            [](const UnitsById::Entry &a, const UnitsById::Entry &b) {
                                                return a.id < b.id;
                                            });
@@ -231,8 +244,8 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
 UnitPrivate *UnitsByName::find(QStringView name) const
 {
     const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), name,
-                                        [](const Entry &entry, QStringView key) { return QStringView(entry.name) < key; });
-    return found != m_entries.cend() && QStringView(found->name) == name ? found->unit : nullptr;
+                                        [](const Entry &entry, QStringView key) { return entry.name < key; });
+    return found != m_entries.cend() && found->name == name ? found->unit : nullptr;
 }
 
 QStringList UnitsByName::keys() const
@@ -242,7 +255,8 @@ QStringList UnitsByName::keys() const
     // A key views its unit's list: one of static data may be handed out as
     // it is, others are copied, since the list may outlive the category.
     for (const Entry &entry : m_entries)
-        keys.append(entry.unit->m_staticSynonyms ? entry.name : QString(entry.name.constData(), entry.name.size()));
+        keys.append(entry.unit->m_staticSynonyms ? QString::fromRawData(entry.name.data(), entry.name.size())
+                                                 : entry.name.toString());
     return keys;
 }
 

@@ -32,12 +32,13 @@ class UnitPrivate;
 
 // A category's names, sorted as QString orders them (code units, then
 // length), each with the unit it finds: one flat array instead of a map node
-// per name. The category owns the units through its unit list.
+// per name. A name views its unit's synonym list; the category owns the units
+// through its unit list.
 class UnitsByName
 {
 public:
     struct Entry {
-        QString name;
+        QStringView name;
         UnitPrivate *unit;
     };
 
