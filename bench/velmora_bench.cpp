@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <udunits2.h>
 
+#include "udunits_system.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,20 +18,6 @@ using namespace Velmora;
 
 namespace
 {
-
-ut_system *udunitsSystem()
-{
-    static ut_system *const system = [] {
-        ut_set_error_message_handler(ut_ignore);
-        ut_system *s = ut_read_xml(nullptr);
-        if (!s) {
-            std::fprintf(stderr, "UDUNITS-2 could not read its database\n");
-            std::exit(1);
-        }
-        return s;
-    }();
-    return system;
-}
 
 // The conversion every library runs: "100 km/h in mph". Until the
 // registry knows speeds, kilometers to miles stands in. UDUNITS-2 spells the

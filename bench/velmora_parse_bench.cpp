@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <udunits2.h>
 
+#include "udunits_system.h"
+
 #include <QLocale>
 
 #include <cstdio>
@@ -17,20 +19,6 @@ using namespace Velmora;
 
 namespace
 {
-
-ut_system *udunitsSystem()
-{
-    static ut_system *const system = [] {
-        ut_set_error_message_handler(ut_ignore);
-        ut_system *s = ut_read_xml(nullptr);
-        if (!s) {
-            std::fprintf(stderr, "UDUNITS-2 could not read its database\n");
-            std::exit(1);
-        }
-        return s;
-    }();
-    return system;
-}
 
 constexpr char quantity[] = "100 km/h";
 

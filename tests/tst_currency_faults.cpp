@@ -39,10 +39,6 @@ using namespace Velmora;
 namespace
 {
 
-constexpr char parseMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
-constexpr char noRatesMessage[] =
-    "currency conversion fetch found no rate of a known currency in the obtained XML, update aborted";
-constexpr char networkErrorMessage[] = "currency conversion table network error";
 constexpr char notSavedMessage[] = "currency conversion table not saved to ";
 constexpr char noApplicationMessage[] = "currency conversion table sync needs a QCoreApplication";
 constexpr char storeMessage[] = "currency conversion table: the transport security store";
@@ -50,19 +46,6 @@ constexpr char storeMessage[] = "currency conversion table: the transport securi
 // The table every test starts from, with rates of its own.
 const QByteArray previousTable = "<Cube><Cube time='2026-12-20'><Cube currency='USD' rate='2'/>"
                                  "<Cube currency='JPY' rate='200'/></Cube></Cube>";
-
-UnitCategory currencies()
-{
-    return Converter().category(CurrencyCategory);
-}
-
-QList<double> allFactors()
-{
-    QList<double> factors;
-    for (const Unit &unit : currencies().units())
-        factors.append(unit.toDefault(1.0));
-    return factors;
-}
 
 QString outcomeName(int outcome)
 {

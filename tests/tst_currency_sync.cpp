@@ -37,26 +37,9 @@ using namespace Velmora;
 namespace
 {
 
-constexpr char parseMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
-constexpr char noRatesMessage[] =
-    "currency conversion fetch found no rate of a known currency in the obtained XML, update aborted";
-constexpr char networkErrorMessage[] = "currency conversion table network error";
 constexpr char offlineMessage[] = "currency conversion table update has no network connection, abort update";
 constexpr char savedMessage[] = "currency conversion table data obtained via network";
 constexpr char startedMessage[] = "currency conversion table sync started";
-
-UnitCategory currencies()
-{
-    return Converter().category(CurrencyCategory);
-}
-
-QList<double> allFactors()
-{
-    QList<double> factors;
-    for (const Unit &unit : currencies().units())
-        factors.append(unit.toDefault(1.0));
-    return factors;
-}
 
 // The time stamp that a file written now gets, from the file system's clock.
 QDateTime fileClock(const QString &path)

@@ -446,6 +446,25 @@ private:
         return reinterpret_cast<const char *>(m_data) + offset;
     }
     bool matches(quint32 i, const char *key, quint32 keyLength) const;
+    // The translation of the first entry of the hash table's chain for
+    // @p value that @p isKey accepts (given the entry's index), as gettext
+    // walks it; each probe visits a new slot, so the walk is bounded by the
+    // table's size. Only for a file with a hash table.
+    template<typename IsKey>
+    const char *probe(quint32 value, IsKey isKey) const
+    {
+        quint32 index = value % m_hashSize;
+        const quint32 step = 1 + value % (m_hashSize - 2);
+        for (quint32 probes = 0; probes < m_hashSize; ++probes) {
+            const quint32 entry = word(m_hashTable + 4ull * index);
+            if (entry == 0)
+                return nullptr;
+            if (entry - 1 < m_count && isKey(entry - 1))
+                return string(m_translations, entry - 1);
+            index = index >= m_hashSize - step ? index - (m_hashSize - step) : index + step;
+        }
+        return nullptr;
+    }
 
     QFile m_file;
     const uchar *m_data = nullptr;
@@ -506,44 +525,25 @@ const char *CatalogueFile::findHashed(const char *context, quint32 contextLength
 {
     const quint32 textLength = quint32(qstrlen(text));
     const quint32 keyLength = contextLength ? contextLength + 1 + textLength : textLength;
-    quint32 index = value % m_hashSize;
-    const quint32 step = 1 + value % (m_hashSize - 2);
-    for (quint32 probes = 0; probes < m_hashSize; ++probes) {
-        const quint32 entry = word(m_hashTable + 4ull * index);
-        if (entry == 0)
-            return nullptr;
+    return probe(value, [&](quint32 i) {
         quint32 length;
-        const char *original = entry - 1 < m_count ? string(m_originals, entry - 1, &length) : nullptr;
+        const char *original = string(m_originals, i, &length);
         // A match ends where the key does (a plural original goes on after
         // its NUL), so the pieces compared lie inside it.
-        if (original && length >= keyLength && original[keyLength] == '\0'
+        return original && length >= keyLength && original[keyLength] == '\0'
             && (contextLength == 0
                     ? strcmp(original, text) == 0
                     : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
-                        && strcmp(original + contextLength + 1, text) == 0))
-            return string(m_translations, entry - 1);
-        index = index >= m_hashSize - step ? index - (m_hashSize - step) : index + step;
-    }
-    return nullptr;
+                        && strcmp(original + contextLength + 1, text) == 0);
+    });
 }
 
 const char *CatalogueFile::find(const char *key) const
 {
     const quint32 keyLength = quint32(qstrlen(key));
     if (m_hashSize > 2) {
-        const quint32 value = quint32(hashOf(0, key, keyLength));
-        quint32 index = value % m_hashSize;
-        const quint32 step = 1 + value % (m_hashSize - 2);
-        // Each probe visits a new slot: bounded by the table's size.
-        for (quint32 probes = 0; probes < m_hashSize; ++probes) {
-            const quint32 entry = word(m_hashTable + 4ull * index);
-            if (entry == 0)
-                return nullptr;
-            if (entry - 1 < m_count && matches(entry - 1, key, keyLength))
-                return string(m_translations, entry - 1);
-            index = index >= m_hashSize - step ? index - (m_hashSize - step) : index + step;
-        }
-        return nullptr;
+        return probe(quint32(hashOf(0, key, keyLength)),
+                     [&](quint32 i) { return matches(i, key, keyLength); });
     }
     quint32 low = 0;
     quint32 high = m_count;

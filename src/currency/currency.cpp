@@ -163,18 +163,17 @@ void CurrencyCategoryPrivate::loadTable() const
     const QString path = currencyCacheFilePath();
     if (m_haveFailed && path == m_failedPath && fileStamp(path) == m_failedStamp)
         return;
-    FileStamp stamp;
-    const bool loaded = readConversionTable(*this, path, &stamp);
-    m_failedPath = path;
-    m_failedStamp = stamp;
-    m_haveFailed = !loaded;
-    m_ratesLoaded.store(loaded, std::memory_order_release);
+    readTableLocked(path);
 }
 
 bool CurrencyCategoryPrivate::reloadTable()
 {
     const std::lock_guard<std::mutex> lock(m_readMutex);
-    const QString path = currencyCacheFilePath();
+    return readTableLocked(currencyCacheFilePath());
+}
+
+bool CurrencyCategoryPrivate::readTableLocked(const QString &path) const
+{
     FileStamp stamp;
     const bool loaded = readConversionTable(*this, path, &stamp);
     m_failedPath = path;

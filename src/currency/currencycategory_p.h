@@ -37,6 +37,8 @@ public:
     void loadTable() const;
     /// Reads the table file just saved, whatever was read before.
     bool reloadTable();
+    /// Reads @p path and records the outcome; called with m_readMutex held.
+    bool readTableLocked(const QString &path) const;
 
     // The download in flight, not owned. A guarded pointer, because the
     // manager may delete its replies at exit before this category goes.

@@ -19,6 +19,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <Velmora/converter.h>
+#include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
+
 #include <functional>
 
 namespace
@@ -242,6 +246,26 @@ inline QString tablePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/libvelmora/currency.xml");
+}
+
+// The library's messages the download tests look for.
+constexpr char parseMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
+constexpr char noRatesMessage[] =
+    "currency conversion fetch found no rate of a known currency in the obtained XML, update aborted";
+constexpr char networkErrorMessage[] = "currency conversion table network error";
+
+inline Velmora::UnitCategory currencies()
+{
+    return Velmora::Converter().category(Velmora::CurrencyCategory);
+}
+
+// Every currency's factor, in the category's order.
+inline QList<double> allFactors()
+{
+    QList<double> factors;
+    for (const Velmora::Unit &unit : currencies().units())
+        factors.append(unit.toDefault(1.0));
+    return factors;
 }
 
 } // namespace
