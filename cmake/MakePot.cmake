@@ -38,8 +38,10 @@ extract(${WORK_DIR}/synonyms.pot "-kVN:1" "unit synonyms for matching user input
 extract(${WORK_DIR}/real.pot "-kVR:1" "amount in units (real)" ${sources})
 extract(${WORK_DIR}/integer.pot "-kVP:1,2" "amount in units (integer)" ${sources})
 # The command-line tool's own messages share the domain under one context.
+file(GLOB tool_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/tools/velmora-convert/*.cpp)
+list(SORT tool_sources)
 extract(${WORK_DIR}/tool.pot "-kTOOL_I18N:1;-kTOOL_I18NP:1,2;--add-comments=Translators:" "velmora-convert command-line tool"
-    examples/velmora-convert.cpp)
+    ${tool_sources})
 foreach(name texts descriptions synonyms real integer tool)
     if(EXISTS ${WORK_DIR}/${name}.pot)
         list(APPEND pieces ${WORK_DIR}/${name}.pot)

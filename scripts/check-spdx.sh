@@ -4,7 +4,7 @@
 # SPDX-License-Identifier line near their top; exits 1 when there is any.
 # Data (test and fuzz inputs), documentation and the licence texts are left
 # out: they carry no comment syntax of their own, or are the licence.
-# Usage: cmake/check-spdx.sh [repository]
+# Usage: scripts/check-spdx.sh [repository]
 set -eu
 cd "${1:-$(dirname "$0")/..}"
 
