@@ -120,6 +120,7 @@ private:
     friend class Unit;
     friend class Converter;
     friend class ConverterPrivate;
+    friend class UnitCategoryPrivate;
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
 

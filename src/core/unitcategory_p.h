@@ -29,6 +29,7 @@ struct UnitWithRole {
 };
 
 class UnitPrivate;
+class UnitCategory;
 
 // A category's names, sorted as QString orders them (code units, then
 // length), each with the unit it finds: one flat array instead of a map node
@@ -97,6 +98,8 @@ public:
     void addUnits(const UnitWithRole *units, std::size_t count);
 
     bool operator==(const UnitCategoryPrivate &other) const { return m_id == other.m_id; }
+
+    static const UnitCategoryPrivate *get(const UnitCategory &category);
 
     CategoryId m_id;
     QString m_name;
