@@ -243,17 +243,28 @@ QString fill(const Char *text, qsizetype length, const QString *arguments, qsize
         return rank < argumentCount ? rank + 1 : 0;
     };
 
-    qsizetype size = length;
-    for (qsizetype i = 0; i < argumentCount; ++i)
-        size += arguments[i].size();
     // Only translations have "%L" placeholders: the localized forms are made
     // for them alone.
     std::unique_ptr<QString[]> localized;
     if (anyLocalized) {
         localized.reset(new QString[argumentCount]);
-        for (qsizetype i = 0; i < argumentCount; ++i) {
+        for (qsizetype i = 0; i < argumentCount; ++i)
             localized[i] = numbers ? numbers[i].localized(arguments[i]) : arguments[i];
-            size += localized[i].size();
+    }
+    // Sized for every occurrence: a translation may repeat a placeholder as
+    // often as it likes. A run of text never grows, so the pattern's length
+    // covers it.
+    qsizetype size = length;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (codeUnit(text[i]) != '%')
+            continue;
+        qsizetype end;
+        bool wantsLocale = false;
+        if (const int n = placeholderAt(i, &end, &wantsLocale)) {
+            if (const qsizetype argument = argumentFor(n)) {
+                size += (wantsLocale ? localized[argument - 1] : arguments[argument - 1]).size();
+                i = end - 1;
+            }
         }
     }
     QString result(size, Qt::Uninitialized);
