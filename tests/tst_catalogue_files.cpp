@@ -51,6 +51,8 @@ private Q_SLOTS:
     void repeatedPlaceholder();
     void repeatedPlaceholderInValue_data();
     void repeatedPlaceholderInValue();
+    void everyDomainBound_data();
+    void everyDomainBound();
 
 private:
     // Compiles @p catalogue (.po text) for @p domain into the language xx of
@@ -172,6 +174,28 @@ void TestCatalogueFiles::repeatedPlaceholderInValue()
     const QString expected = std::trunc(number) == number ? format.arg(qlonglong(number)) : format.arg(number);
     QLocale::setDefault(previous);
     QCOMPARE(rendered, expected);
+}
+
+void TestCatalogueFiles::everyDomainBound_data()
+{
+    QTest::addColumn<QByteArray>("domain");
+
+    // The library's own domain is bound by now; each of these after it.
+    QTest::newRow("first") << QByteArray("velmora-test-unbound-first");
+    QTest::newRow("second") << QByteArray("velmora-test-unbound-second");
+    QTest::newRow("long name") << QByteArray("velmora-test-unbound-").append(QByteArray(80, 'x'));
+}
+
+// Each domain the library renders gets its codeset set, not only the first.
+void TestCatalogueFiles::everyDomainBound()
+{
+    QFETCH(QByteArray, domain);
+    m_domains.push_back(domain);
+    const char *name = m_domains.back().constData();
+    QVERIFY(!Value(1.0, Mile).toString().isEmpty());
+    QCOMPARE(bind_textdomain_codeset(name, nullptr), nullptr);
+    QCOMPARE(makeText(name, "Length").toString(), QStringLiteral("Length"));
+    QCOMPARE(bind_textdomain_codeset(name, nullptr), "UTF-8");
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueFiles)
