@@ -5,6 +5,7 @@
 #include "quantityparser_p.h"
 #include "translatabletext_p.h"
 #include "unitmatcher_p.h"
+#include "utf16text_p.h"
 
 #include <algorithm>
 #include <array>
@@ -634,8 +635,10 @@ std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
 
 } // namespace
 
-ParseResult Converter::parse(const QString &text, const QLocale &locale) const
+ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) const
 {
+    const Utf16Text utf16(anyText);
+    const QStringView text = utf16.view();
     if (text.size() > maximumTextLength)
         return failure(ParseResult::TextTooLong);
     if (!isCleanText(text))

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "unitmatcher_p.h"
+#include "utf16text_p.h"
 
 
 #include <algorithm>
@@ -623,14 +624,14 @@ bool UnitMatch::operator!=(const UnitMatch &other) const
     return !(*this == other);
 }
 
-QList<UnitMatch> Converter::matchUnits(const QString &text, CategoryId category, int maximum) const
+QList<UnitMatch> Converter::matchUnits(QAnyStringView text, CategoryId category, int maximum) const
 {
-    return UnitIndex::instance().match(text, category, maximum);
+    return UnitIndex::instance().match(Utf16Text(text), category, maximum);
 }
 
-QList<UnitMatch> Converter::completeUnits(const QString &prefix, CategoryId category, int maximum) const
+QList<UnitMatch> Converter::completeUnits(QAnyStringView prefix, CategoryId category, int maximum) const
 {
-    return UnitIndex::instance().complete(prefix, category, maximum);
+    return UnitIndex::instance().complete(Utf16Text(prefix), category, maximum);
 }
 
 } // namespace Velmora
