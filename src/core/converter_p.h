@@ -9,6 +9,7 @@
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
+#include "stringindex_p.h"
 #include "unitcategory_p.h"
 
 namespace Velmora
@@ -60,12 +61,8 @@ public:
         const NameEntry *find(QStringView name) const;
 
     private:
-        static quint32 hashOf(QStringView name);
-
-        // Positions in m_entries plus one; 0 for an empty slot.
-        std::vector<quint32> m_slots;
+        StringIndex m_slots;
         std::vector<std::pair<QStringView, NameEntry>> m_entries;
-        quint32 m_mask = 0;
     };
     NameIndex m_byName;
     // The first valid unit of each identifier, in ascending identifier.

@@ -311,21 +311,17 @@ UnitIndex::UnitIndex()
 
 void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next)
 {
-    std::size_t slotCount = 16;
-    while (slotCount < 2 * m_names.size())
-        slotCount *= 2;
-    table.heads.assign(slotCount, -1);
-    table.mask = slotCount - 1;
-    std::vector<int> tails(slotCount, -1);
+    table.reserve(m_names.size());
+    const auto keyAt = [this, key](int name) { return QStringView(m_names[std::size_t(name)].*key); };
+    std::vector<int> tails(table.slotCount(), -1);
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         const QString &k = m_names[i].*key;
         if (k.isEmpty())
             continue;
-        std::size_t slot = qHash(QStringView(k), 0) & table.mask;
-        while (table.heads[slot] >= 0 && m_names[std::size_t(table.heads[slot])].*key != k)
-            slot = (slot + 1) & table.mask;
-        if (table.heads[slot] < 0)
-            table.heads[slot] = int(i);
+        const std::size_t slot = table.slotOf(k, keyAt);
+        int &head = table.positionAt(slot);
+        if (head == StringIndex::empty)
+            head = int(i);
         else
             m_names[std::size_t(tails[slot])].*next = int(i);
         tails[slot] = int(i);
@@ -334,14 +330,9 @@ void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next)
 
 int UnitIndex::firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const
 {
-    if (key.isEmpty() || table.heads.empty())
+    if (key.isEmpty())
         return -1;
-    std::size_t slot = qHash(key, 0) & table.mask;
-    for (int index; (index = table.heads[slot]) >= 0; slot = (slot + 1) & table.mask) {
-        if (m_names[std::size_t(index)].*field == key)
-            return index;
-    }
-    return -1;
+    return table.find(key, [this, field](int name) { return QStringView(m_names[std::size_t(name)].*field); });
 }
 
 void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "stringindex_p.h"
+
 namespace Velmora
 {
 
@@ -89,13 +91,11 @@ private:
         int nextSameCaseKey = -1;
         int nextSameFoldKey = -1;
     };
-    // Open addressing over the distinct keys of one kind: the first name
-    // with each key (in the order names were added), or -1 for an empty slot.
-    // Flat tables: a hash of lists would cost thousands of allocations.
-    struct KeyTable {
-        std::vector<int> heads;
-        std::size_t mask = 0;
-    };
+    // The distinct keys of one kind, each to the first name with that key
+    // (in the order names were added); the rest follow through Name's next
+    // fields. Flat tables: a hash of lists would cost thousands of
+    // allocations.
+    using KeyTable = StringIndex;
     void buildTable(KeyTable &table, QString Name::*key, int Name::*next);
     int firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const;
     struct Candidate {
