@@ -6,6 +6,7 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "utf16text_p.h"
 #include "value_p.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ ConverterPrivate *ConverterPrivate::instance()
     return registry();
 }
 
-UnitPrivate *ConverterPrivate::unit(const QString &name) const
+UnitPrivate *ConverterPrivate::unit(QStringView name) const
 {
     const NameEntry *found = m_byName.find(name);
     return found ? found->unit : nullptr;
@@ -113,7 +114,7 @@ Value ConverterPrivate::convert(const Value &value, const Unit &toUnit)
     return category ? category->convertTo(value, toUnit) : Value();
 }
 
-Value ConverterPrivate::convert(const Value &value, const QString &toUnit)
+Value ConverterPrivate::convert(const Value &value, QStringView toUnit)
 {
     const UnitCategoryPrivate *category = sourceCategory(value);
     return category ? category->convertTo(value, toUnit) : Value();
@@ -247,9 +248,9 @@ Converter &Converter::operator=(Converter &&other) noexcept
     return *this;
 }
 
-Value Converter::convert(const Value &value, const QString &toUnit) const
+Value Converter::convert(const Value &value, QAnyStringView toUnit) const
 {
-    return ConverterPrivate::convert(value, toUnit);
+    return ConverterPrivate::convert(value, Utf16Text(toUnit));
 }
 
 Value Converter::convert(const Value &value, UnitId toUnit) const
@@ -262,9 +263,9 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
     return ConverterPrivate::convert(value, toUnit);
 }
 
-UnitCategory Converter::categoryForUnit(const QString &unit) const
+UnitCategory Converter::categoryForUnit(QAnyStringView unit) const
 {
-    const ConverterPrivate::NameEntry *found = d->m_byName.find(unit);
+    const ConverterPrivate::NameEntry *found = d->m_byName.find(Utf16Text(unit));
     return found ? UnitCategory(found->category) : UnitCategory();
 }
 
@@ -273,9 +274,9 @@ QList<UnitCategory> Converter::categories() const
     return d->m_categories.values();
 }
 
-Unit Converter::unit(const QString &unit) const
+Unit Converter::unit(QAnyStringView unit) const
 {
-    return Unit(d->unit(unit));
+    return Unit(d->unit(Utf16Text(unit)));
 }
 
 Unit Converter::unit(UnitId unitId) const
@@ -283,10 +284,10 @@ Unit Converter::unit(UnitId unitId) const
     return Unit(d->unit(unitId));
 }
 
-UnitCategory Converter::category(const QString &category) const
+UnitCategory Converter::category(QAnyStringView category) const
 {
     for (const UnitCategory &candidate : d->m_categories) {
-        if (candidate.name() == category)
+        if (QAnyStringView::equal(candidate.name(), category))
             return candidate;
     }
     return UnitCategory();

@@ -4,6 +4,7 @@
 
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "utf16text_p.h"
 #include "utf16words_p.h"
 #include "value_p.h"
 
@@ -54,7 +55,7 @@ Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit) con
     return convert(value, toUnit);
 }
 
-Value UnitCategoryPrivate::convertTo(const Value &value, const QString &toUnit) const
+Value UnitCategoryPrivate::convertTo(const Value &value, QStringView toUnit) const
 {
     if (toUnit.isEmpty())
         return hasValidUnit(value) ? convertTo(value, m_defaultUnit) : Value();
@@ -317,14 +318,14 @@ QStringList UnitCategory::allUnits() const
     return d ? d->m_unitsByName.keys() : QStringList();
 }
 
-bool UnitCategory::hasUnit(const QString &name) const
+bool UnitCategory::hasUnit(QAnyStringView name) const
 {
-    return d && d->m_unitsByName.contains(name);
+    return d && d->m_unitsByName.contains(Utf16Text(name));
 }
 
-Unit UnitCategory::unit(const QString &name) const
+Unit UnitCategory::unit(QAnyStringView name) const
 {
-    return d ? d->m_unitsByName.value(name) : Unit();
+    return d ? d->m_unitsByName.value(Utf16Text(name)) : Unit();
 }
 
 Unit UnitCategory::unit(UnitId id) const
@@ -342,9 +343,9 @@ Value UnitCategory::convert(const Value &value, const Unit &toUnit) const
     return d ? d->convertTo(value, toUnit) : Value();
 }
 
-Value UnitCategory::convert(const Value &value, const QString &toUnit) const
+Value UnitCategory::convert(const Value &value, QAnyStringView toUnit) const
 {
-    return d ? d->convertTo(value, toUnit) : Value();
+    return d ? d->convertTo(value, Utf16Text(toUnit)) : Value();
 }
 
 Value UnitCategory::convert(const Value &value, UnitId toUnit) const

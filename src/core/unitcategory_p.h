@@ -132,7 +132,7 @@ public:
 
     // The three forms of UnitCategory::convert on a non-null category.
     Value convertTo(const Value &value, const Unit &toUnit) const;
-    Value convertTo(const Value &value, const QString &toUnit) const;
+    Value convertTo(const Value &value, QStringView toUnit) const;
     Value convertTo(const Value &value, UnitId toUnit) const;
     /// True when a unit equal to @p unit is one of m_units.
     bool hasEqualUnit(const Unit &unit) const;
