@@ -4,10 +4,9 @@
 
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "utf16text_p.h"
+#include "utf16words_p.h"
 #include "value_p.h"
-
-#include <QtAlgorithms>
-#include <QtEndian>
 
 #include <algorithm>
 #include <vector>
@@ -55,7 +54,7 @@ Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit) con
     return convert(value, toUnit);
 }
 
-Value UnitCategoryPrivate::convertTo(const Value &value, const QString &toUnit) const
+Value UnitCategoryPrivate::convertTo(const Value &value, QStringView toUnit) const
 {
     if (toUnit.isEmpty())
         return hasValidUnit(value) ? convertTo(value, m_defaultUnit) : Value();
@@ -88,42 +87,6 @@ struct NameOfUnit {
     QStringView name;
     std::size_t unit;
 };
-
-quint64 prefixOf(QStringView name)
-{
-    if (name.size() >= 4) {
-        // One load; the first code unit goes to the top.
-        const quint64 word = qFromLittleEndian<quint64>(name.utf16());
-        return (word << 48) | ((word << 16) & 0x0000ffff00000000ull) | ((word >> 16) & 0x00000000ffff0000ull)
-            | (word >> 48);
-    }
-    quint64 prefix = 0;
-    for (qsizetype i = 0; i < 4; ++i)
-        prefix = (prefix << 16) | (i < name.size() ? name.utf16()[i] : 0u);
-    return prefix;
-}
-
-// The position of the first ';' at or after @p from, or @p length. Four
-// code units per step: a search call per part cost more than the names.
-qsizetype nextSeparator(const char16_t *text, qsizetype from, qsizetype length)
-{
-    constexpr quint64 separators = 0x003b003b003b003bull;
-    constexpr quint64 ones = 0x0001000100010001ull;
-    constexpr quint64 highs = 0x8000800080008000ull;
-    qsizetype i = from;
-    for (; i + 4 <= length; i += 4) {
-        // Code unit k of the four in lane k, whatever the byte order.
-        const quint64 x = qFromLittleEndian<quint64>(text + i) ^ separators;
-        // Nonzero when a code unit of x is zero, that is, a ';'; its lowest
-        // bit marks the first (a borrow only marks lanes above a zero one).
-        const quint64 found = (x - ones) & ~x & highs;
-        if (found)
-            return i + qsizetype(qCountTrailingZeroBits(found) / 16);
-    }
-    while (i < length && text[i] != u';')
-        ++i;
-    return i;
-}
 
 // QString's order (code units, then length), then the order of addition.
 // A function object, so that the sort inlines it.
@@ -192,10 +155,10 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
         const char16_t *const text = synonyms.utf16();
         const qsizetype length = synonyms.size();
         for (qsizetype start = 0; start <= length;) {
-            const qsizetype end = nextSeparator(text, start, length);
+            const qsizetype end = Utf16Words::nextSeparator(text, start, length);
             if (end > start) {
                 const QStringView name(text + start, end - start);
-                names.push_back({prefixOf(name), name, i});
+                names.push_back({Utf16Words::prefixOf(name), name, i});
             }
             start = end + 1;
         }
@@ -267,6 +230,11 @@ UnitPrivate *UnitsById::find(UnitId id) const
     return found != m_entries.cend() && found->id == id ? found->unit : nullptr;
 }
 
+const UnitCategoryPrivate *UnitCategoryPrivate::get(const UnitCategory &category)
+{
+    return category.d.data();
+}
+
 UnitCategory::UnitCategory() = default;
 UnitCategory::UnitCategory(const UnitCategory &other) = default;
 UnitCategory::UnitCategory(UnitCategory &&other) noexcept = default;
@@ -319,14 +287,14 @@ QStringList UnitCategory::allUnits() const
     return d ? d->m_unitsByName.keys() : QStringList();
 }
 
-bool UnitCategory::hasUnit(const QString &name) const
+bool UnitCategory::hasUnit(QAnyStringView name) const
 {
-    return d && d->m_unitsByName.contains(name);
+    return d && d->m_unitsByName.contains(Utf16Text(name));
 }
 
-Unit UnitCategory::unit(const QString &name) const
+Unit UnitCategory::unit(QAnyStringView name) const
 {
-    return d ? d->m_unitsByName.value(name) : Unit();
+    return d ? d->m_unitsByName.value(Utf16Text(name)) : Unit();
 }
 
 Unit UnitCategory::unit(UnitId id) const
@@ -344,9 +312,9 @@ Value UnitCategory::convert(const Value &value, const Unit &toUnit) const
     return d ? d->convertTo(value, toUnit) : Value();
 }
 
-Value UnitCategory::convert(const Value &value, const QString &toUnit) const
+Value UnitCategory::convert(const Value &value, QAnyStringView toUnit) const
 {
-    return d ? d->convertTo(value, toUnit) : Value();
+    return d ? d->convertTo(value, Utf16Text(toUnit)) : Value();
 }
 
 Value UnitCategory::convert(const Value &value, UnitId toUnit) const

@@ -29,6 +29,7 @@ struct UnitWithRole {
 };
 
 class UnitPrivate;
+class UnitCategory;
 
 // A category's names, sorted as QString orders them (code units, then
 // length), each with the unit it finds: one flat array instead of a map node
@@ -85,7 +86,7 @@ public:
 
     // The three forms of UnitCategory::convert on a non-null category.
     Value convertTo(const Value &value, const Unit &toUnit) const;
-    Value convertTo(const Value &value, const QString &toUnit) const;
+    Value convertTo(const Value &value, QStringView toUnit) const;
     Value convertTo(const Value &value, UnitId toUnit) const;
     /// True when a unit equal to @p unit is one of m_units.
     bool hasEqualUnit(const Unit &unit) const;
@@ -97,6 +98,8 @@ public:
     void addUnits(const UnitWithRole *units, std::size_t count);
 
     bool operator==(const UnitCategoryPrivate &other) const { return m_id == other.m_id; }
+
+    static const UnitCategoryPrivate *get(const UnitCategory &category);
 
     CategoryId m_id;
     QString m_name;
