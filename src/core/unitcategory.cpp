@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Velmora
@@ -52,7 +53,11 @@ Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit) con
 {
     if (!hasValidUnit(value) || !hasEqualUnit(toUnit))
         return Value();
-    return convert(value, toUnit);
+    Value result = convert(value, toUnit);
+    // A finite amount whose conversion overflows has no amount to give.
+    if (std::isinf(result.number()) && std::isfinite(value.number()))
+        return Value(qQNaN(), toUnit);
+    return result;
 }
 
 Value UnitCategoryPrivate::convertTo(const Value &value, const QString &toUnit) const
