@@ -19,6 +19,8 @@ namespace Velmora
 namespace
 {
 
+constexpr int maxRedirects = 10;
+
 // Owns the manager. Replies still in flight when it goes must not deliver
 // their end to a category or job that may already be gone.
 class ManagerOwner
@@ -246,6 +248,9 @@ QObject *startTransfer(const TransferRequest &request, TransferEvents events)
     // Qt's own timeout restarts with every byte; the timer below bounds the
     // whole transfer, so a trickle cannot keep it alive either.
     networkRequest.setTransferTimeout(request.timeoutMilliseconds);
+    // The document is a redirect or two away at most. Qt's 50 would let a
+    // loop run into the timeout on a slow link, and be reported as that.
+    networkRequest.setMaximumRedirectsAllowed(maxRedirects);
     QNetworkReply *reply = networkAccessManager(request.transportSecurityStore)->get(networkRequest);
     auto *transfer = new Transfer(reply, std::move(events), request.maxBodySize);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
