@@ -41,7 +41,6 @@ public:
         NetworkError, ///< the transfer failed, timed out, was too large, or the server answered with an error
         DocumentRefused, ///< the document is not a rate table with at least one known currency
         SaveFailed, ///< the rate table file could not be replaced
-        Aborted, ///< abort() ended the download
     };
     Q_ENUM(Outcome)
 
@@ -71,9 +70,9 @@ public:
 
 public Q_SLOTS:
     /// Ends the download unless it has ended: finished() follows with the
-    /// outcome Aborted, for this job and every other job on the same
-    /// download, and the table and rates stay as they were. May be called
-    /// from any thread.
+    /// outcome NetworkError and the error "the download was aborted", for
+    /// this job and every other job on the same download, and the table and
+    /// rates stay as they were. May be called from any thread.
     void abort();
 
 Q_SIGNALS:

@@ -194,7 +194,8 @@ DownloadResult CurrencyCategoryPrivate::resultOf(const TransferEnd &end)
     switch (end.kind) {
     case TransferEnd::Aborted:
         VELMORA_LOG(info).noquote() << "currency conversion table download aborted";
-        return {UpdateJob::Aborted, end.error, QDate()};
+        // Not an outcome of its own: the one who aborted knows.
+        return {UpdateJob::NetworkError, end.error, QDate()};
     case TransferEnd::Failed:
         VELMORA_LOG(warning) << "currency conversion table network error" << end.error;
         return {UpdateJob::NetworkError, end.error, QDate()};

@@ -40,9 +40,7 @@ Download *watch(QNetworkReply *reply)
         if (!guard)
             return;
         DownloadResult result;
-        result.outcome = end.kind == TransferEnd::Received ? UpdateJob::Updated
-            : end.kind == TransferEnd::Aborted             ? UpdateJob::Aborted
-                                                           : UpdateJob::NetworkError;
+        result.outcome = end.kind == TransferEnd::Received ? UpdateJob::Updated : UpdateJob::NetworkError;
         result.error = end.error;
         guard->finish(result);
     };
