@@ -105,6 +105,7 @@ void TestCurrencyMends::initTestCase()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))));
     qputenv("LUMOVELMORA_RATES_TIMEOUT", "10");
+    allowLoopbackDownloads();
     QVERIFY(tablePath().startsWith(m_home.path()));
     QVERIFY(makeCertificates(m_home.path()));
     m_server.reset(new RateServer(trustTestAuthority(m_home.path())));
@@ -151,7 +152,6 @@ void TestCurrencyMends::tableAtTheEpoch_data()
 void TestCurrencyMends::tableAtTheEpoch()
 {
     QFETCH(qint64, modified);
-    SKIP_WHEN_OFFLINE();
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
@@ -189,7 +189,6 @@ void TestCurrencyMends::absurdRates()
 {
     QFETCH(QByteArray, rate);
     QFETCH(bool, accepted);
-    SKIP_WHEN_OFFLINE();
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
@@ -262,7 +261,6 @@ void TestCurrencyMends::overflowingConversion()
 // never one that the document itself replaces.
 void TestCurrencyMends::currencyListedTwice()
 {
-    SKIP_WHEN_OFFLINE();
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
@@ -337,7 +335,6 @@ void TestCurrencyMends::redirectMessages()
     QFETCH(QString, target);
     QFETCH(QStringList, parts);
     QFETCH(int, requests);
-    SKIP_WHEN_OFFLINE();
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
@@ -363,7 +360,6 @@ void TestCurrencyMends::redirectMessages()
 // A save cut short, here by a file size limit as on a full disk, says why.
 void TestCurrencyMends::shortWrite()
 {
-    SKIP_WHEN_OFFLINE();
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
@@ -471,7 +467,6 @@ void TestCurrencyMends::noWarningsOnFailure()
 {
     QFETCH(QString, url);
     QFETCH(QStringList, secrets);
-    SKIP_WHEN_OFFLINE();
     m_server->setResponse({404, QByteArray("not here"), {}, false, false});
     qputenv("LUMOVELMORA_RATES_URL", url.toUtf8());
     QFile::remove(tablePath());

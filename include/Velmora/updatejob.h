@@ -28,6 +28,10 @@ class UpdateJobPrivate;
  *
  * When syncConversionTable() returns no job, Currency::lastSyncResult()
  * tells why.
+ *
+ * For tests only: with LUMOVELMORA_TEST_LOOPBACK set, a download from a
+ * loopback address (LUMOVELMORA_RATES_URL) starts on a host where no
+ * interface but loopback is up; other addresses are unaffected.
  */
 class VELMORA_EXPORT UpdateJob : public QObject
 {

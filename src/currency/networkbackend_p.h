@@ -55,6 +55,8 @@ struct NetworkBackend {
 
     /// True when an interface other than loopback is up.
     bool (*isOnline)();
+    /// True when @p host is a literal loopback address.
+    bool (*isLoopbackAddress)(const QString &host);
     /// Starts a GET; the returned object is the transfer, deleted by the
     /// backend after finished.
     QObject *(*startTransfer)(const TransferRequest &request, TransferEvents events);

@@ -26,6 +26,9 @@ constexpr char ratesUrlVariable[] = "LUMOVELMORA_RATES_URL";
 constexpr char defaultRatesUrl[] = "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
 constexpr char timeoutVariable[] = "LUMOVELMORA_RATES_TIMEOUT";
 constexpr int defaultTimeoutSeconds = 30;
+// For tests only: lets a download from a loopback address go ahead on a host
+// where only loopback is up (a build chroot, a container without network).
+constexpr char testLoopbackVariable[] = "LUMOVELMORA_TEST_LOOPBACK";
 
 thread_local Currency::SyncResult lastResult = Currency::NotSynced;
 
@@ -47,7 +50,8 @@ int transferTimeout()
 // hold the caller for good. Only plain files and directories are left to it.
 bool transportSecurityStoreUsable(const QString &path)
 {
-    const QFileInfo store(path);
+    // Without its trailing slash, or the link would be followed.
+    const QFileInfo store(QDir::cleanPath(path));
     if (!store.exists())
         return true;
     if (!store.isDir() || store.isSymLink())
@@ -140,7 +144,8 @@ UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds upd
         VELMORA_LOG(warning).noquote() << "currency conversion table cannot be downloaded:" << moduleError;
         return refuse(Currency::NetworkUnavailable);
     }
-    if (!backend->isOnline()) {
+    if (!backend->isOnline()
+        && !(qEnvironmentVariableIsSet(testLoopbackVariable) && backend->isLoopbackAddress(url.host()))) {
         VELMORA_LOG(info) << "currency conversion table update has no network connection, abort update";
         return refuse(Currency::HostOffline);
     }

@@ -2,6 +2,7 @@
 // The network side of rate downloads, built as a module of its own that the
 // library loads when the first download starts.
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
@@ -242,6 +243,11 @@ bool isOnline()
     return false;
 }
 
+bool isLoopbackAddress(const QString &host)
+{
+    return QHostAddress(host).isLoopback();
+}
+
 QObject *startTransfer(const TransferRequest &request, TransferEvents events)
 {
     QNetworkRequest networkRequest(request.url);
@@ -276,8 +282,8 @@ void watchReply(QObject *object, TransferEvents events)
         new Transfer(reply, std::move(events), 0);
 }
 
-const NetworkBackend backend = {NetworkBackend::interfaceVersion, VELMORA_VERSION_STRING, isOnline, startTransfer,
-                                abortTransfer, watchReply};
+const NetworkBackend backend = {NetworkBackend::interfaceVersion, VELMORA_VERSION_STRING, isOnline, isLoopbackAddress,
+                                startTransfer, abortTransfer, watchReply};
 
 } // namespace
 
