@@ -157,10 +157,12 @@ public:
     /// The most parts a mixed amount may have ("1 h 30 min 15 s" has three).
     static int maximumAmounts();
 
-    /// Takes ownership of @p dd. Used by the parser.
-    explicit ParseResult(ParseResultPrivate *dd);
-
 private:
+    // Results come from the parser only.
+    explicit ParseResult(ParseResultPrivate *dd);
+    friend class ParseResultPrivate;
+
+
     QSharedDataPointer<ParseResultPrivate> d;
 };
 

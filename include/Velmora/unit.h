@@ -45,9 +45,6 @@ public:
     /// Exchanges the units of this handle and @p other.
     void swap(Unit &other) noexcept { d.swap(other.d); }
 
-    /// Takes a reference to @p dd. Used by the category definitions.
-    explicit Unit(UnitPrivate *dd);
-
     /// True for the null unit, which stands for no unit at all.
     bool isNull() const;
     /// Not null and with a non-empty symbol.
@@ -91,9 +88,14 @@ public:
     bool operator!=(const Unit &other) const;
 
 private:
+    // Units come from the registry only.
+    explicit Unit(UnitPrivate *dd);
+
     friend class UnitCategory;
     friend class UnitCategoryPrivate;
     friend class UnitPrivate;
+    friend class UnitsById;
+    friend class UnitsByName;
     friend class Value;
     friend class Converter;
     friend class ConverterPrivate;

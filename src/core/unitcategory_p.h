@@ -12,6 +12,7 @@
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
 namespace Velmora
@@ -77,6 +78,9 @@ public:
 class UnitCategoryPrivate : public QSharedData
 {
 public:
+    // The handle of a category: UnitCategory's own constructor is private.
+    static UnitCategory handle(UnitCategoryPrivate *category) { return UnitCategory(category); }
+
     UnitCategoryPrivate(CategoryId id, const QString &name, const QString &description);
     virtual ~UnitCategoryPrivate();
 
