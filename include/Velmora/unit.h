@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QExplicitlySharedDataPointer>
+#include <QHashFunctions>
 #include <QMetaType>
 #include <QString>
 
@@ -101,6 +102,13 @@ private:
     friend class ConverterPrivate;
     QExplicitlySharedDataPointer<UnitPrivate> d;
 };
+
+/// Hashes @p unit by its identifier, so that units key a QHash or a QSet;
+/// equal units hash alike.
+inline size_t qHash(const Unit &unit, size_t seed = 0) noexcept
+{
+    return QT_PREPEND_NAMESPACE(qHash)(int(unit.id()), seed);
+}
 
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p unit as Velmora::Unit(Velmora::Kilometer, "km"), or as

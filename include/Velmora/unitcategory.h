@@ -135,6 +135,13 @@ private:
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
 
+/// Hashes @p category by its identifier, so that categories key a QHash or
+/// a QSet; equal categories hash alike.
+inline size_t qHash(const UnitCategory &category, size_t seed = 0) noexcept
+{
+    return QT_PREPEND_NAMESPACE(qHash)(int(category.id()), seed);
+}
+
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p category as Velmora::UnitCategory(Velmora::LengthCategory,
 /// "Length"), or as Velmora::UnitCategory() for the null category.

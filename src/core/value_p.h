@@ -56,4 +56,7 @@ private:
     }
 };
 
+// Lets QVariant render values; called once, when the registry is built.
+void registerValueConverters();
+
 } // namespace Velmora
