@@ -136,7 +136,7 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
 
 // Inline into finish(), its only caller: the call's own cost was a fifth of
 // the function's.
-inline ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
+inline int ConverterPrivate::NameIndex::positionOf(QStringView name)
 {
     const auto keyAt = [this](int position) { return m_entries[std::size_t(position)].first; };
     // reserve() made room for every name, so an empty slot is always found.
@@ -145,7 +145,7 @@ inline ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringVi
         position = int(m_entries.size());
         m_entries.push_back({name, NameEntry()});
     }
-    return m_entries[std::size_t(position)].second;
+    return position;
 }
 
 const ConverterPrivate::NameEntry *ConverterPrivate::NameIndex::find(QStringView name) const
@@ -159,24 +159,37 @@ void ConverterPrivate::finish()
     qsizetype names = 0;
     qsizetype ids = 0;
     for (const UnitCategory &category : std::as_const(m_categories)) {
-        names += category.d->m_unitsByName.size();
+        names += qsizetype(category.d->m_unitsByName.addedNames().size());
         ids += category.d->m_unitsById.size();
     }
     // At most that many: growing step by step would rehash several times.
     m_byName.reserve(names);
     m_byId.m_entries.reserve(std::size_t(ids));
 
-    // Ascending identifier, as the searches go: the first entry stays.
+    // Ascending identifier, as the searches go: the first category that
+    // knows a name stays. Within a category a later unit takes a shared
+    // name, so its names are walked backwards and only the first sight of a
+    // name there counts; no category's names need sorting for this.
+    std::vector<quint16> decidedBy(std::size_t(names), 0);
+    quint16 ordinal = 0;
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
+        ++ordinal;
         for (const Unit &unit : std::as_const(c->m_units))
             unit.d->m_ownedByRegistry = true;
-        for (const UnitsByName::Entry &named : c->m_unitsByName) {
-            NameEntry &entry = m_byName.entry(named.name);
+        const UnitsByName &byName = c->m_unitsByName;
+        const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
+        for (auto it = added.crbegin(); it != added.crend(); ++it) {
+            const int position = m_byName.positionOf(byName.nameOf(*it));
+            if (decidedBy[std::size_t(position)] == ordinal)
+                continue;
+            decidedBy[std::size_t(position)] = ordinal;
+            NameEntry &entry = m_byName.at(position);
+            UnitPrivate *const unit = byName.unitOf(*it);
             if (!entry.category)
                 entry.category = c;
-            if (!entry.unit && named.unit->isValid())
-                entry.unit = named.unit;
+            if (!entry.unit && unit->isValid())
+                entry.unit = unit;
         }
     }
 

@@ -56,8 +56,9 @@ public:
     {
     public:
         void reserve(qsizetype names);
-        /// The entry of @p name, added empty when the name is new.
-        NameEntry &entry(QStringView name);
+        /// The position of @p name, added with an empty entry when new.
+        int positionOf(QStringView name);
+        NameEntry &at(int position) { return m_entries[std::size_t(position)].second; }
         const NameEntry *find(QStringView name) const;
 
     private:
