@@ -185,8 +185,8 @@ void TestConversion::kernels_data()
     QTest::newRow("scalar") << int(ScaleKernel::Scalar);
 }
 
-// Every loop the processor runs, with every length of tail, against the
-// plain two steps.
+// Every loop the processor runs, with every length of tail, against
+// Value::convertTo().
 void TestConversion::kernels()
 {
     QFETCH(int, kernel);
@@ -196,13 +196,16 @@ void TestConversion::kernels()
     }
     const Converter converter;
     const std::pair<UnitId, UnitId> pairs[] = {
-        {Kilometer, Mile}, {Ats, Dem}, {Gram, Pound}, {Kilobyte, Kibibyte}, {Meter, Meter}};
+        {Kilometer, Mile}, {Ats, Dem}, {Gram, Pound}, {Kilobyte, Kibibyte}, {Meter, Meter}, {Kilometer, Millimeter}};
+    // Every 13th number overflows in millimeters.
     std::vector<double> numbers;
     for (int i = 0; i < 1000; ++i)
-        numbers.push_back(samples()[std::size_t(i) % samples().size()] * (1.0 + i / 7.0));
+        numbers.push_back(i % 13 == 5 ? -1e305 * (1.0 + i) : samples()[std::size_t(i) % samples().size()] * (1.0 + i / 7.0));
     for (const auto &[fromId, toId] : pairs) {
-        const UnitPrivate *from = UnitPrivate::get(converter.unit(fromId));
-        const UnitPrivate *to = UnitPrivate::get(converter.unit(toId));
+        const Unit fromUnit = converter.unit(fromId);
+        const Unit toUnit = converter.unit(toId);
+        const UnitPrivate *from = UnitPrivate::get(fromUnit);
+        const UnitPrivate *to = UnitPrivate::get(toUnit);
         QVERIFY(from && to);
         const double a = from->multiplier();
         const double b = to->multiplier();
@@ -214,7 +217,7 @@ void TestConversion::kernels()
             std::vector<double> inPlace(numbers.begin(), numbers.begin() + count);
             scaleWith(ScaleKernel(kernel), inPlace.data(), inPlace.data(), count, a, b);
             for (qsizetype i = 0; i < count; ++i) {
-                const double expected = to->fromDefault(from->toDefault(numbers[std::size_t(i)]));
+                const double expected = Value(numbers[std::size_t(i)], fromUnit).convertTo(toUnit).number();
                 QVERIFY2(sameBits(results[std::size_t(i)], expected) && sameBits(inPlace[std::size_t(i)], expected),
                          qPrintable(QStringLiteral("%1 of %2: %3 and %4, expected %5")
                                         .arg(i)

@@ -7,6 +7,7 @@
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
+#include <cmath>
 #include <limits>
 #include <typeinfo>
 
@@ -27,20 +28,42 @@ namespace Velmora
 namespace
 {
 
+// As Value::convertTo(): a finite amount whose conversion overflows has no
+// amount to give; zero, the pole of reciprocal units, keeps its infinity.
+inline double checkedResult(double number, double result)
+{
+    return std::isinf(result) && std::isfinite(number) && number != 0 ? std::numeric_limits<double>::quiet_NaN()
+                                                                        : result;
+}
+
 void scaleScalar(const double *numbers, double *results, qsizetype count, double a, double b)
 {
-    for (qsizetype i = 0; i < count; ++i)
-        results[i] = (numbers[i] * a) / b;
+    for (qsizetype i = 0; i < count; ++i) {
+        const double number = numbers[i];
+        results[i] = checkedResult(number, (number * a) / b);
+    }
 }
 
 #ifdef VELMORA_X86_KERNELS
+// checkedResult() on several numbers: where |result| is infinite, |number|
+// finite and number not zero, NaN.
 void scaleSse2(const double *numbers, double *results, qsizetype count, double a, double b)
 {
     const __m128d va = _mm_set1_pd(a);
     const __m128d vb = _mm_set1_pd(b);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d infinity = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    const __m128d nan = _mm_set1_pd(std::numeric_limits<double>::quiet_NaN());
+    const __m128d zero = _mm_setzero_pd();
     qsizetype i = 0;
-    for (; i + 2 <= count; i += 2)
-        _mm_storeu_pd(results + i, _mm_div_pd(_mm_mul_pd(_mm_loadu_pd(numbers + i), va), vb));
+    for (; i + 2 <= count; i += 2) {
+        const __m128d x = _mm_loadu_pd(numbers + i);
+        const __m128d r = _mm_div_pd(_mm_mul_pd(x, va), vb);
+        const __m128d overflow = _mm_and_pd(_mm_and_pd(_mm_cmpeq_pd(_mm_andnot_pd(sign, r), infinity),
+                                                       _mm_cmplt_pd(_mm_andnot_pd(sign, x), infinity)),
+                                            _mm_cmpneq_pd(x, zero));
+        _mm_storeu_pd(results + i, _mm_or_pd(_mm_and_pd(overflow, nan), _mm_andnot_pd(overflow, r)));
+    }
     scaleScalar(numbers + i, results + i, count - i, a, b);
 }
 
@@ -49,9 +72,20 @@ __attribute__((target("avx2"))) void scaleAvx2(const double *numbers, double *re
 {
     const __m256d va = _mm256_set1_pd(a);
     const __m256d vb = _mm256_set1_pd(b);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d infinity = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    const __m256d nan = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+    const __m256d zero = _mm256_setzero_pd();
     qsizetype i = 0;
-    for (; i + 4 <= count; i += 4)
-        _mm256_storeu_pd(results + i, _mm256_div_pd(_mm256_mul_pd(_mm256_loadu_pd(numbers + i), va), vb));
+    for (; i + 4 <= count; i += 4) {
+        const __m256d x = _mm256_loadu_pd(numbers + i);
+        const __m256d r = _mm256_div_pd(_mm256_mul_pd(x, va), vb);
+        const __m256d overflow =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, r), infinity, _CMP_EQ_OQ),
+                                        _mm256_cmp_pd(_mm256_andnot_pd(sign, x), infinity, _CMP_LT_OQ)),
+                          _mm256_cmp_pd(x, zero, _CMP_NEQ_UQ));
+        _mm256_storeu_pd(results + i, _mm256_blendv_pd(r, nan, overflow));
+    }
     scaleScalar(numbers + i, results + i, count - i, a, b);
 }
 
@@ -60,9 +94,17 @@ __attribute__((target("avx512f"))) void scaleAvx512(const double *numbers, doubl
 {
     const __m512d va = _mm512_set1_pd(a);
     const __m512d vb = _mm512_set1_pd(b);
+    const __m512d infinity = _mm512_set1_pd(std::numeric_limits<double>::infinity());
+    const __m512d nan = _mm512_set1_pd(std::numeric_limits<double>::quiet_NaN());
+    const __m512d zero = _mm512_setzero_pd();
     qsizetype i = 0;
-    for (; i + 8 <= count; i += 8)
-        _mm512_storeu_pd(results + i, _mm512_div_pd(_mm512_mul_pd(_mm512_loadu_pd(numbers + i), va), vb));
+    for (; i + 8 <= count; i += 8) {
+        const __m512d x = _mm512_loadu_pd(numbers + i);
+        const __m512d r = _mm512_div_pd(_mm512_mul_pd(x, va), vb);
+        const __mmask8 overflow = _mm512_cmp_pd_mask(_mm512_abs_pd(r), infinity, _CMP_EQ_OQ)
+            & _mm512_cmp_pd_mask(_mm512_abs_pd(x), infinity, _CMP_LT_OQ) & _mm512_cmp_pd_mask(x, zero, _CMP_NEQ_UQ);
+        _mm512_storeu_pd(results + i, _mm512_mask_mov_pd(r, overflow, nan));
+    }
     scaleScalar(numbers + i, results + i, count - i, a, b);
 }
 #endif
@@ -200,8 +242,8 @@ double Conversion::convert(double number) const
     if (!d)
         return std::numeric_limits<double>::quiet_NaN();
     if (d->m_plain)
-        return (number * d->m_fromFactor) / d->m_toFactor;
-    return d->m_toUnit->fromDefault(d->m_fromUnit->toDefault(number));
+        return checkedResult(number, (number * d->m_fromFactor) / d->m_toFactor);
+    return checkedResult(number, d->m_toUnit->fromDefault(d->m_fromUnit->toDefault(number)));
 }
 
 bool Conversion::convert(const double *numbers, double *results, qsizetype count) const
@@ -216,8 +258,10 @@ bool Conversion::convert(const double *numbers, double *results, qsizetype count
     }
     const UnitPrivate *from = d->m_fromUnit;
     const UnitPrivate *to = d->m_toUnit;
-    for (qsizetype i = 0; i < count; ++i)
-        results[i] = to->fromDefault(from->toDefault(numbers[i]));
+    for (qsizetype i = 0; i < count; ++i) {
+        const double number = numbers[i];
+        results[i] = checkedResult(number, to->fromDefault(from->toDefault(number)));
+    }
     return true;
 }
 

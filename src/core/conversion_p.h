@@ -11,7 +11,8 @@ namespace Velmora
 class UnitPrivate;
 
 /// The loops of a conversion of plain units, widest first; each is the
-/// scalar (x × a) ÷ b, element by element, in the same IEEE operations.
+/// scalar (x × a) ÷ b, element by element, in the same IEEE operations, with
+/// an overflow of a finite, non-zero x made NaN as Value::convertTo() does.
 enum class ScaleKernel { Avx512, Avx2, Sse2, Scalar };
 
 /// True when this processor runs @p kernel.
