@@ -64,6 +64,10 @@ void TestParseReadings::readings_data()
     // Common names that the unit tables lack.
     QTest::newRow("gm is the gram") << QStringLiteral("500 gm") << en << 500.0 << Gram << none;
     QTest::newRow("ha is the hectare") << QStringLiteral("1 ha") << en << 1.0 << SquareHectometer << none;
+    QTest::newRow("kmph") << QStringLiteral("100 kmph") << en << 100.0 << KilometerPerHour << none;
+    QTest::newRow("btu") << QStringLiteral("1 btu") << en << 1.0 << BTU << none;
+    QTest::newRow("yds") << QStringLiteral("3 yds") << en << 3.0 << Yard << none;
+    QTest::newRow("cc") << QStringLiteral("250 cc") << en << 250.0 << CubicCentimeter << none;
     QTest::newRow("kn is the knot") << QStringLiteral("12 kn") << en << 12.0 << Knot << none;
     QTest::newRow("centigrade") << QStringLiteral("100 centigrade") << en << 100.0 << Celsius << none;
     QTest::newRow("degrees Celsius") << QStringLiteral("21 degrees Celsius") << en << 21.0 << Celsius << none;
@@ -190,6 +194,8 @@ void TestParseReadings::refusals_data()
     // A misspelt source is no reason to drop the target.
     QTest::newRow("misspelt source before a target") << QStringLiteral("3 fot m") << ParseResult::UnknownUnit
                                                      << QStringLiteral("fot") << QList<int>{Foot};
+    QTest::newRow("no misspelt abbreviation") << QStringLiteral("100 kmpj") << ParseResult::UnknownUnit
+                                              << QStringLiteral("kmpj") << QList<int>();
     QTest::newRow("misspelt near two units") << QStringLiteral("1 centigrad") << ParseResult::AmbiguousUnit
                                              << QStringLiteral("centigrad") << QList<int>();
     QTest::newRow("target of another category") << QStringLiteral("100 km kg") << ParseResult::MixedCategories

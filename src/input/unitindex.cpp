@@ -47,6 +47,8 @@ int popcount(quint64 bits)
     return int((bits * 0x0101010101010101ULL) >> 56);
 }
 
+constexpr qsizetype shortestMisspeltName = 5;
+
 // Words that tell one unit from another of the same name ("UK gallon",
 // "troy ounce"): a misspelling may neither add, drop nor change one.
 constexpr QLatin1StringView qualifiers[] = {
@@ -269,7 +271,7 @@ int UnitIndex::firstWithKey(const KeyTable &table, QStringView key, QString Name
 }
 
 void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
-                        std::vector<Candidate> &found) const
+                        std::vector<Candidate> &found, bool misspeltWordsOnly) const
 {
     const QString query = text.toString().simplified();
     if (query.isEmpty() || query.size() > maximumMatchLength || !isCleanText(query))
@@ -323,6 +325,10 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
     for (qsizetype l = shortest; l <= longest; ++l) {
         const int allowed = std::min(bound, allowedDistance(l) + slack);
         if (allowed == 0)
+            continue;
+        // A reading lands on a misspelt word, never on a misspelt symbol
+        // or abbreviation: "kmph" is no misspelt "kmpl".
+        if (misspeltWordsOnly && l < shortestMisspeltName)
             continue;
         for (const int index : m_byLength[std::size_t(l)]) {
             const Name &name = m_names[std::size_t(index)];
@@ -381,7 +387,7 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
     constexpr std::size_t maximumCandidates = 10;
     UnitResolution resolution;
     std::vector<Candidate> found;
-    collect(text, category, true, allowMisspelt ? 0 : -1, found);
+    collect(text, category, true, allowMisspelt ? 0 : -1, found, true);
     sortCandidates(found);
     for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
         resolution.candidates.append(toMatch(found[i]));

@@ -95,9 +95,10 @@ private:
         NameRank rank;
     };
 
-    // A negative slack leaves misspellings out.
+    // A negative slack leaves misspellings out; @p misspeltWordsOnly leaves
+    // out misspellings of short names.
     void collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
-                 std::vector<Candidate> &found) const;
+                 std::vector<Candidate> &found, bool misspeltWordsOnly = false) const;
     void sortCandidates(std::vector<Candidate> &found) const;
     UnitMatch toMatch(const Candidate &candidate) const;
 
