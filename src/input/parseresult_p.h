@@ -31,6 +31,9 @@ struct ParseFailure {
 class ParseResultPrivate : public QSharedData
 {
 public:
+    // Takes ownership of @p result: ParseResult's own constructor is private.
+    static ParseResult handle(ParseResultPrivate *result) { return ParseResult(result); }
+
     Value value;
     Unit target;
     bool hasTarget = false;

@@ -8,6 +8,7 @@
 #include "unitindex_p.h"
 #include "unit_p.h"
 #include "matchkey_p.h"
+#include "utf16text_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ ParseResult failure(const ParseFailure &why)
     d->error = why.error;
     d->failedText = why.failedText;
     d->suggestions = why.suggestions;
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 ParseResult failure(ParseResult::Error error, const QString &failedText = QString())
@@ -506,7 +507,7 @@ Reading readQuery(QStringView quantityText, std::optional<QString> target, const
     d->value = Value(total(quantity), quantity.parts.front().unit);
     d->hasTarget = target.has_value();
     d->target = targetUnit;
-    return {ParseResult(d), resolved.forgiving};
+    return {ParseResultPrivate::handle(d), resolved.forgiving};
 }
 
 // The common case, "100 km/h": a plain number and one exactly named unit,
@@ -561,7 +562,7 @@ std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
     auto *d = new ParseResultPrivate;
     d->error = ParseResult::NoError;
     d->value = Value(negative ? -value : value, unit);
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 // "100 km mi": the last words as the target when they name a unit. The
@@ -603,8 +604,10 @@ std::optional<Reading> readLastWordsAsTarget(QStringView text, const QLocale &lo
 
 } // namespace
 
-ParseResult Converter::parse(const QString &text, const QLocale &locale) const
+ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) const
 {
+    const Utf16Text utf16(anyText);
+    const QStringView text = utf16.view();
     if (text.size() > maximumTextLength)
         return failure(ParseResult::TextTooLong);
     if (!isCleanText(text))

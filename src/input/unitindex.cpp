@@ -2,6 +2,7 @@
 #include <Velmora/converter.h>
 
 #include "unitindex_p.h"
+#include "utf16text_p.h"
 
 #include "categorybuilder_p.h"
 #include "commonnames_p.h"
@@ -514,14 +515,14 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     return matches;
 }
 
-QList<UnitMatch> Converter::matchUnits(const QString &text, CategoryId category, int maximum) const
+QList<UnitMatch> Converter::matchUnits(QAnyStringView text, CategoryId category, int maximum) const
 {
-    return UnitIndex::instance().match(text, category, maximum);
+    return UnitIndex::instance().match(Utf16Text(text), category, maximum);
 }
 
-QList<UnitMatch> Converter::completeUnits(const QString &prefix, CategoryId category, int maximum) const
+QList<UnitMatch> Converter::completeUnits(QAnyStringView prefix, CategoryId category, int maximum) const
 {
-    return UnitIndex::instance().complete(prefix, category, maximum);
+    return UnitIndex::instance().complete(Utf16Text(prefix), category, maximum);
 }
 
 } // namespace Velmora
