@@ -223,7 +223,7 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
         auto *unit = new UnitPrivate(CurrencyCategory, row.id, row.factor, code, description, synonyms, symbolFormat,
                                      makeContextText(translationDomain, realFormatContext, row.realFormat),
                                      makePluralText(translationDomain, integerFormatContext, row.singular, row.plural));
-        units.push_back({Unit(unit), row.role, prepared});
+        units.push_back({UnitPrivate::handle(unit), row.role, prepared});
     }
     dd->addUnits(units.data(), units.size());
     return result;
@@ -231,7 +231,7 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
 
 UnitCategory makeCurrencyCategory()
 {
-    return UnitCategory(buildCurrencyCategory().data());
+    return UnitCategoryPrivate::handle(buildCurrencyCategory().data());
 }
 
 } // namespace Velmora
