@@ -256,8 +256,8 @@ void TestConverterApp::switchLanguage()
 // Against a server of the test's own that answers with an error.
 void TestConverterApp::failingRefresh()
 {
-    if (!hostLooksOnline())
-        QSKIP("no interface but loopback is up: the library takes this host for offline");
+    // Also where only loopback is up.
+    qputenv("LUMOVELMORA_TEST_LOOPBACK", "1");
     QTemporaryDir certificates;
     QVERIFY(certificates.isValid());
     QVERIFY(makeCertificates(certificates.path()));
