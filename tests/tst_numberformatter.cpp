@@ -54,6 +54,8 @@ private Q_SLOTS:
     void sameAsArg_data();
     void sameAsArg();
     void cNumbers();
+    void cNumberSameAsQt_data();
+    void cNumberSameAsQt();
     void defaultLocaleFollowsChanges();
 };
 
@@ -205,15 +207,61 @@ void TestNumberFormatter::cNumbers()
     QCOMPARE(system.toString(true, std::numeric_limits<quint64>::max()), QStringLiteral("-18446744073709551615"));
 }
 
+void TestNumberFormatter::cNumberSameAsQt_data()
+{
+    QTest::addColumn<double>("value");
+    const double values[] = {0.0, -0.0, 1.0, 62.13711922, 1234567.891, 1e21, 1e-7, 123456789012345678.0, 0.1,
+                             2.5, 5e-324, 1.7976931348623157e308, -42.5, 99999.95, 0.000123456, 0.5, 1e15, -0.0001, -0.4, 0.125, 0.375, 1.5, 2.675, 1e-320, 1.005, 0.285, 9.5, 99.5, 1234.5,
+                             12345678.5,
+                             qInf(), -qInf(), qQNaN()};
+    for (const double value : values)
+        QTest::addRow("%s", QByteArray::number(value, 'g', 17).constData()) << value;
+}
+
+// In every form and at every precision, the C form and, in the locales,
+// the "%L1" form agree with Qt's own conversion.
+void TestNumberFormatter::cNumberSameAsQt()
+{
+    QFETCH(double, value);
+    const NumberFormatter formatters[] = {NumberFormatter(QLocale(QStringLiteral("de_DE"))),
+                                          NumberFormatter(QLocale(QStringLiteral("fr_FR"))),
+                                          NumberFormatter(QLocale(QStringLiteral("en_GB")))};
+    for (const char format : {'f', 'e', 'g', 'E', 'G'}) {
+        for (const int precision : {-1, 0, 1, 2, 3, 6, 10, 17, 30, 60}) {
+            const QString where = QStringLiteral(" %1 %2").arg(QLatin1Char(format)).arg(precision);
+            QCOMPARE(NumberFormatter::cNumber(value, format, precision) + where,
+                     QString::number(value, format, precision) + where);
+            // Below a million every locale's grouping is Qt's.
+            if (std::abs(value) >= 1e6 && format != 'e' && format != 'E')
+                continue;
+            for (const NumberFormatter &formatter : formatters) {
+                QCOMPARE(formatter.toString(value, 0, format, precision) + where,
+                         formatter.locale().toString(value, format, precision) + where);
+            }
+        }
+    }
+}
+
 void TestNumberFormatter::defaultLocaleFollowsChanges()
 {
     const QLocale previous;
+    std::optional<NumberFormatter> unused;
     QLocale::setDefault(QLocale(QStringLiteral("es_ES")));
-    const QString spanish = NumberFormatter::forDefaultLocale().toString(2200000.0, 0, 'f', 0);
+    const QString spanish = NumberFormatter::forDefaultLocale(unused).toString(2200000.0, 0, 'f', 0);
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    const QString german = NumberFormatter::forDefaultLocale().toString(1234.5, 0, 'f', 1);
+    const QString german = NumberFormatter::forDefaultLocale(unused).toString(1234.5, 0, 'f', 1);
     QLocale::setDefault(previous);
-    const QString restored = NumberFormatter::forDefaultLocale().toString(1234.5, 0, 'f', 1);
+    const QString restored = NumberFormatter::forDefaultLocale(unused).toString(1234.5, 0, 'f', 1);
+    QVERIFY(!unused);
+    // Explicit locales, more than the few kept, each in its own form.
+    const char *names[] = {"es_ES", "de_DE", "fr_FR", "pl_PL", "en_GB", "es_ES"};
+    const char *expected[] = {"2.200.000", "2.200.000", "2\u202f200\u202f000", "2\u00a0200\u00a0000", "2,200,000",
+                              "2.200.000"};
+    for (int i = 0; i < 6; ++i) {
+        const QString rendered =
+            NumberFormatter::forLocale(QLocale(QString::fromLatin1(names[i])), unused).toString(2200000.0, 0, 'f', 0);
+        QCOMPARE(rendered, QString::fromUtf8(expected[i]));
+    }
     QCOMPARE(spanish, QStringLiteral("2.200.000"));
     QCOMPARE(german, QStringLiteral("1.234,5"));
     QCOMPARE(restored, QStringLiteral("1234.5"));

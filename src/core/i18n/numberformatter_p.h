@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace Velmora
 {
 
@@ -25,8 +27,11 @@ public:
     explicit NumberFormatter(const QLocale &locale);
 
     /// The formatter of the default QLocale, made again when that changes;
-    /// one per thread.
-    static const NumberFormatter &forDefaultLocale();
+    /// one per thread. A thread that has released its formatters (in a
+    /// destructor at exit) gets @p fallback, made for the call.
+    static const NumberFormatter &forDefaultLocale(std::optional<NumberFormatter> &fallback);
+    /// The formatter of @p locale: the last few of each thread are kept.
+    static const NumberFormatter &forLocale(const QLocale &locale, std::optional<NumberFormatter> &fallback);
 
     /// Whether @p locale writes its numbers as the C locale does: the C
     /// locale itself, or the system locale where the environment's numeric
@@ -41,6 +46,10 @@ public:
     /// of an unsigned 64-bit integer and its negative can be written.
     QString toString(bool negative, quint64 magnitude) const;
 
+    /// What QString::number(value, format, precision) gives, without Qt's
+    /// general conversion for the usual formats.
+    static QString cNumber(double value, char format = 'g', int precision = -1);
+
     /// The locale as used: with its group separator omitted where its
     /// numbers are C's.
     const QLocale &locale() const { return m_locale; }
@@ -50,6 +59,10 @@ public:
 
 private:
     QString regrouped(const QString &text) const;
+    // The locale's form of a number written in the C form, for numbers
+    // without an exponent; false where Qt's own conversion is needed.
+    bool localizedFromC(const char *begin, const char *end, QString *text) const;
+    void appendGrouped(QString *text, const char *digits, qsizetype count) const;
     QString padded(QString text, int fieldWidth, QChar fill, bool finite) const;
 
     QLocale m_locale;
@@ -58,6 +71,11 @@ private:
     int m_groupSize = 3;
     int m_minimumGrouping = 1;
     bool m_mendsGrouping = false;
+    // Numbers this locale writes as the C form with other separators.
+    bool m_fromC = false;
+    bool m_groups = false;
+    QChar m_decimalPoint;
+    QString m_negativeSign;
 };
 
 } // namespace Velmora

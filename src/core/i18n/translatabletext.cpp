@@ -338,6 +338,26 @@ QString translate(const char *domain, const char *context, qsizetype contextLeng
 
 } // namespace
 
+const char *TranslatableText::pattern(unsigned long count, bool *translated) const
+{
+    if (translated)
+        *translated = false;
+    if (m_textLength == 0)
+        return "";
+    bindDomainOnce(m_domain);
+    MessageKey key;
+    const char *singular = messageKey(key, m_context, m_contextLength, m_text, m_textLength);
+    const char *result = m_isPlural ? dngettext(m_domain, singular, m_plural, count) : dgettext(m_domain, singular);
+    // Untranslated, gettext gives back the key or the plural.
+    if (result == singular)
+        return m_text;
+    if (result == m_plural && m_isPlural)
+        return m_plural;
+    if (translated)
+        *translated = true;
+    return result;
+}
+
 QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count,
                                    const NumberArgument *numbers) const
 {
