@@ -122,7 +122,7 @@ void TestCore::rendering_data()
     QTest::newRow("64-bit whole") << "m" << 1.8e19 << 0 << 'g' << -1 << blank << "18000000000000000000 meters";
     QTest::newRow("negative 64-bit whole") << "m" << -1e19 << 0 << 'g' << -1 << blank << "-10000000000000000000 meters";
     QTest::newRow("beyond 64 bits is real") << "m" << 2e19 << 0 << 'g' << -1 << blank << "2e+19 meters";
-    QTest::newRow("written whole takes the integer form") << "m" << 1.0 << 0 << 'g' << 3 << blank << "1 meter";
+    QTest::newRow("one written without a fraction is singular") << "m" << 1.0 << 0 << 'g' << 3 << blank << "1 meter";
     QTest::newRow("NaN is real") << "m" << std::nan("") << 0 << 'g' << -1 << blank << "nan meters";
     QTest::newRow("infinity is real") << "m" << std::numeric_limits<double>::infinity() << 0 << 'g' << -1 << blank << "inf meters";
     QTest::newRow("exponent format") << "m" << 1234.5 << 0 << 'e' << 2 << blank << "1.23e+03 meters";

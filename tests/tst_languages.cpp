@@ -176,6 +176,9 @@ void TestLanguages::renderings_data()
         row("64-bit whole", Value(36e12, Erg).toString(), "36\u00a0000\u00a0000\u00a0000\u00a0000 ergów");
         row("64-bit few", Value(22000000000002.0, Kilometer).toString(), "22\u00a0000\u00a0000\u00a0000\u00a0002 kilometry");
         row("beyond 32 bits", Value(3e9, Meter).toString(), "3\u00a0000\u00a0000\u00a0000 metrów");
+        // Written without a fraction, a fractional amount is counted.
+        row("written as many", Value(1234567.5, Kilometer).toString(), "1,23457E+06 kilometrów");
+        row("written as few", Value(22.25, Kilometer).toString(0, 'g', 2), "22 kilometry");
         row("explicit locale", Value(1234.5, Meter).toString(QLocale::English, QLocale::UnitedStates), "1,234.5 metra");
     }
 }

@@ -409,8 +409,8 @@ void TestQtConventions::variantConverter()
     const Converter held = variant.value<Converter>();
     const Value miles = held.convert(Value(100, Kilometer), Mile);
     QVERIFY(miles.isValid());
-    const Value expected = Converter().convert(Value(100, Kilometer), Mile);
-    COMPARE_EXACT(miles.number(), expected.number());
+    // 100 × 1000 ÷ 1609.34, worked out by hand in doubles.
+    COMPARE_EXACT(miles.number(), 62.137273664980675);
     QCOMPARE(held.categories().size(), Converter().categories().size());
 }
 
@@ -419,11 +419,17 @@ void TestQtConventions::versionMacros()
     QCOMPARE(QByteArray(VELMORA_VERSION_STRING), QByteArray(VELMORA_TEST_PROJECT_VERSION));
     QCOMPARE(QStringLiteral("%1.%2.%3").arg(VELMORA_VERSION_MAJOR).arg(VELMORA_VERSION_MINOR).arg(VELMORA_VERSION_PATCH),
              QLatin1String(VELMORA_VERSION_STRING));
-    QCOMPARE(VELMORA_VERSION, VELMORA_VERSION_CHECK(VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH));
-    QCOMPARE(VELMORA_VERSION >> 16, VELMORA_VERSION_MAJOR);
-    QCOMPARE((VELMORA_VERSION >> 8) & 0xff, VELMORA_VERSION_MINOR);
-    QCOMPARE(VELMORA_VERSION & 0xff, VELMORA_VERSION_PATCH);
+    // The parts as the build states them, read here from its version string.
+    const QList<QByteArray> parts = QByteArray(VELMORA_TEST_PROJECT_VERSION).split('.');
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(VELMORA_VERSION_MAJOR, parts[0].toInt());
+    QCOMPARE(VELMORA_VERSION_MINOR, parts[1].toInt());
+    QCOMPARE(VELMORA_VERSION_PATCH, parts[2].toInt());
+    QCOMPARE(VELMORA_VERSION, parts[0].toInt() * 0x10000 + parts[1].toInt() * 0x100 + parts[2].toInt());
     // The same encoding as Qt's, so both read alike in #if lines.
+    QCOMPARE(VELMORA_VERSION_CHECK(6, 4, 2), 0x060402);
+    QCOMPARE(VELMORA_VERSION_CHECK(0, 2, 1), 0x000201);
+    QCOMPARE(VELMORA_VERSION_CHECK(1, 0, 255), 0x0100ff);
     QCOMPARE(VELMORA_VERSION_CHECK(6, 4, 2), QT_VERSION_CHECK(6, 4, 2));
 }
 
@@ -435,7 +441,7 @@ void TestQtConventions::versionOrder_data()
     QTest::newRow("patch") << VELMORA_VERSION_CHECK(0, 2, 0) << VELMORA_VERSION_CHECK(0, 2, 1);
     QTest::newRow("minor over patch") << VELMORA_VERSION_CHECK(0, 1, 255) << VELMORA_VERSION_CHECK(0, 2, 0);
     QTest::newRow("major over minor") << VELMORA_VERSION_CHECK(0, 255, 255) << VELMORA_VERSION_CHECK(1, 0, 0);
-    QTest::newRow("first release") << VELMORA_VERSION_CHECK(0, 1, 0) << VELMORA_VERSION;
+    QTest::newRow("first release") << 0x000100 << VELMORA_VERSION;
 }
 
 void TestQtConventions::versionOrder()

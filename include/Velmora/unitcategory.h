@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QExplicitlySharedDataPointer>
+#include <QAnyStringView>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -70,10 +71,16 @@ public:
     /// Every name that finds a unit, ordered by UTF-16 code unit.
     QStringList allUnits() const;
     /// Exact, case-sensitive test of @p name against every unit's synonyms.
+    bool hasUnit(QAnyStringView name) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     bool hasUnit(const QString &name) const;
+#endif
     /// The unit of this category that @p name finds exactly (one of its
     /// synonyms); a null unit when none does.
+    Unit unit(QAnyStringView name) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Unit unit(const QString &name) const;
+#endif
     /// The unit of this category with the identifier @p id; a null unit when
     /// it has none.
     Unit unit(UnitId id) const;
@@ -83,7 +90,10 @@ public:
     /// Converts @p value into the unit named @p toUnit of this category, or
     /// into the default unit when @p toUnit is empty. A null value when the
     /// conversion cannot be made.
+    Value convert(const Value &value, QAnyStringView toUnit) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Value convert(const Value &value, const QString &toUnit) const;
+#endif
     /// Converts @p value into the unit of this category with the identifier
     /// @p toUnit; a null value when the conversion cannot be made.
     Value convert(const Value &value, UnitId toUnit) const;

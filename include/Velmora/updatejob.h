@@ -22,6 +22,10 @@ namespace Velmora
  * delivered there. Every download ends: a transfer that takes longer than
  * LUMOVELMORA_RATES_TIMEOUT seconds (30 by default) is aborted and reported
  * as a NetworkError.
+ *
+ * For tests only: with LUMOVELMORA_TEST_LOOPBACK set, a download from a
+ * loopback address (LUMOVELMORA_RATES_URL) starts on a host where no
+ * interface but loopback is up; other addresses are unaffected.
  */
 class VELMORA_EXPORT UpdateJob : public QObject
 {

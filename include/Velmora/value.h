@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QAnyStringView>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QVariant>
@@ -34,13 +35,20 @@ public:
     /// @p number in @p unit; not valid when @p unit is not.
     Value(double number, const Unit &unit);
     /// The unit is looked up across all categories; an unknown name gives a
-    /// value that is not null but not valid.
+    /// value that is not null but not valid. Takes any string: u"km", "km"
+    /// (UTF-8, also with QT_NO_CAST_FROM_ASCII), a QString or a view.
+    Value(double number, QAnyStringView unitName);
+#ifdef VELMORA_BUILD_REMOVED_API
     Value(double number, const QString &unitName);
+#endif
     /// @p number in the unit with the identifier @p unitId; an unknown
     /// identifier gives a value that is not null but not valid.
     Value(double number, UnitId unitId);
     /// The number is QVariant::toReal() of @p number (0 when it does not convert).
+    Value(const QVariant &number, QAnyStringView unitName);
+#ifdef VELMORA_BUILD_REMOVED_API
     Value(const QVariant &number, const QString &unitName);
+#endif
     /// Shares the data of @p other until one of them is rounded.
     Value(const Value &other);
     /// Takes over the data of @p other, which becomes null.
@@ -125,7 +133,10 @@ public:
     /// Converts into the unit of the same category that @p unitName finds,
     /// or into its default unit when the name is empty; a null value when
     /// that cannot be done.
+    Value convertTo(QAnyStringView unitName) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Value convertTo(const QString &unitName) const;
+#endif
 
     /// True when both are null, or both are not and their numbers and units
     /// are equal; nothing is converted, so 1 km is not equal to 1000 m, and a

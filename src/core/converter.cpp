@@ -6,6 +6,7 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "utf16text_p.h"
 #include "value_p.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ ConverterPrivate *ConverterPrivate::instance()
     return registry();
 }
 
-UnitPrivate *ConverterPrivate::unit(const QString &name) const
+UnitPrivate *ConverterPrivate::unit(QStringView name) const
 {
     const NameEntry *found = m_byName.find(name);
     return found ? found->unit : nullptr;
@@ -113,7 +114,7 @@ Value ConverterPrivate::convert(const Value &value, const Unit &toUnit)
     return category ? category->convertTo(value, toUnit) : Value();
 }
 
-Value ConverterPrivate::convert(const Value &value, const QString &toUnit)
+Value ConverterPrivate::convert(const Value &value, QStringView toUnit)
 {
     const UnitCategoryPrivate *category = sourceCategory(value);
     return category ? category->convertTo(value, toUnit) : Value();
@@ -133,7 +134,7 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
 
 // Inline into finish(), its only caller: the call's own cost was a fifth of
 // the function's.
-inline ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
+inline int ConverterPrivate::NameIndex::positionOf(QStringView name)
 {
     const auto keyAt = [this](int position) { return m_entries[std::size_t(position)].first; };
     // reserve() made room for every name, so an empty slot is always found.
@@ -142,7 +143,7 @@ inline ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringVi
         position = int(m_entries.size());
         m_entries.push_back({name, NameEntry()});
     }
-    return m_entries[std::size_t(position)].second;
+    return position;
 }
 
 const ConverterPrivate::NameEntry *ConverterPrivate::NameIndex::find(QStringView name) const
@@ -156,24 +157,37 @@ void ConverterPrivate::finish()
     qsizetype names = 0;
     qsizetype ids = 0;
     for (const UnitCategory &category : std::as_const(m_categories)) {
-        names += category.d->m_unitsByName.size();
+        names += qsizetype(category.d->m_unitsByName.addedNames().size());
         ids += category.d->m_unitsById.size();
     }
     // At most that many: growing step by step would rehash several times.
     m_byName.reserve(names);
     m_byId.m_entries.reserve(std::size_t(ids));
 
-    // Ascending identifier, as the searches go: the first entry stays.
+    // Ascending identifier, as the searches go: the first category that
+    // knows a name stays. Within a category a later unit takes a shared
+    // name, so its names are walked backwards and only the first sight of a
+    // name there counts; no category's names need sorting for this.
+    std::vector<quint16> decidedBy(std::size_t(names), 0);
+    quint16 ordinal = 0;
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
+        ++ordinal;
         for (const Unit &unit : std::as_const(c->m_units))
             unit.d->m_ownedByRegistry = true;
-        for (const UnitsByName::Entry &named : c->m_unitsByName) {
-            NameEntry &entry = m_byName.entry(named.name);
+        const UnitsByName &byName = c->m_unitsByName;
+        const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
+        for (auto it = added.crbegin(); it != added.crend(); ++it) {
+            const int position = m_byName.positionOf(byName.nameOf(*it));
+            if (decidedBy[std::size_t(position)] == ordinal)
+                continue;
+            decidedBy[std::size_t(position)] = ordinal;
+            NameEntry &entry = m_byName.at(position);
+            UnitPrivate *const unit = byName.unitOf(*it);
             if (!entry.category)
                 entry.category = c;
-            if (!entry.unit && named.unit->isValid())
-                entry.unit = named.unit;
+            if (!entry.unit && unit->isValid())
+                entry.unit = unit;
         }
     }
 
@@ -234,9 +248,9 @@ Converter &Converter::operator=(Converter &&other) noexcept
     return *this;
 }
 
-Value Converter::convert(const Value &value, const QString &toUnit) const
+Value Converter::convert(const Value &value, QAnyStringView toUnit) const
 {
-    return ConverterPrivate::convert(value, toUnit);
+    return ConverterPrivate::convert(value, Utf16Text(toUnit));
 }
 
 Value Converter::convert(const Value &value, UnitId toUnit) const
@@ -249,9 +263,9 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
     return ConverterPrivate::convert(value, toUnit);
 }
 
-UnitCategory Converter::categoryForUnit(const QString &unit) const
+UnitCategory Converter::categoryForUnit(QAnyStringView unit) const
 {
-    const ConverterPrivate::NameEntry *found = d->m_byName.find(unit);
+    const ConverterPrivate::NameEntry *found = d->m_byName.find(Utf16Text(unit));
     return found ? UnitCategory(found->category) : UnitCategory();
 }
 
@@ -260,9 +274,9 @@ QList<UnitCategory> Converter::categories() const
     return d->m_categories.values();
 }
 
-Unit Converter::unit(const QString &unit) const
+Unit Converter::unit(QAnyStringView unit) const
 {
-    return Unit(d->unit(unit));
+    return Unit(d->unit(Utf16Text(unit)));
 }
 
 Unit Converter::unit(UnitId unitId) const
@@ -270,10 +284,10 @@ Unit Converter::unit(UnitId unitId) const
     return Unit(d->unit(unitId));
 }
 
-UnitCategory Converter::category(const QString &category) const
+UnitCategory Converter::category(QAnyStringView category) const
 {
     for (const UnitCategory &candidate : d->m_categories) {
-        if (candidate.name() == category)
+        if (QAnyStringView::equal(candidate.name(), category))
             return candidate;
     }
     return UnitCategory();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
@@ -28,6 +29,9 @@ constexpr char ratesUrlVariable[] = "LUMOVELMORA_RATES_URL";
 constexpr char defaultRatesUrl[] = "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
 constexpr char timeoutVariable[] = "LUMOVELMORA_RATES_TIMEOUT";
 constexpr int defaultTimeoutSeconds = 30;
+// For tests only: lets a download from a loopback address go ahead on a host
+// where only loopback is up (a build chroot, a container without network).
+constexpr char testLoopbackVariable[] = "LUMOVELMORA_TEST_LOOPBACK";
 
 // What the reply handler found, kept on the reply for the jobs bound to it.
 constexpr char outcomeProperty[] = "_velmora_outcome";
@@ -88,7 +92,8 @@ int transferTimeout()
 // hold the caller for good. Only plain files and directories are left to it.
 bool transportSecurityStoreUsable(const QString &path)
 {
-    const QFileInfo store(path);
+    // Without its trailing slash, or the link would be followed.
+    const QFileInfo store(QDir::cleanPath(path));
     if (!store.exists())
         return true;
     if (!store.isDir() || store.isSymLink())
@@ -234,7 +239,7 @@ UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds upd
     const QUrl url = ratesUrl();
     if (!url.isValid())
         return nullptr;
-    if (!isOnline()) {
+    if (!isOnline() && !(qEnvironmentVariableIsSet(testLoopbackVariable) && QHostAddress(url.host()).isLoopback())) {
         VELMORA_LOG(info) << "currency conversion table update has no network connection, abort update";
         return nullptr;
     }

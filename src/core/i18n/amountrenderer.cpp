@@ -151,13 +151,18 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
     // The number as written decides the form.
     const QString written = NumberFormatter::cNumber(value, format, precision);
     const PluralOperands operands = PluralOperands::fromText(written);
-    const CachedPattern *chosen;
-    if (operands.valid && operands.v == 0 && !operands.largeInteger) {
-        chosen = &formPattern(integerFormat, static_cast<unsigned long>(operands.i), 1, fallback);
-    } else {
-        chosen = &formPattern(realFormat, 0, 1, fallback);
-        if (chosen->rule.category(operands) == PluralCategory::One)
-            chosen = &formPattern(integerFormat, 1, 1, fallback);
+    const CachedPattern *chosen = &formPattern(realFormat, 0, 1, fallback);
+    switch (chosen->rule.category(operands)) {
+    case PluralCategory::Other:
+        break;
+    case PluralCategory::One:
+        chosen = &formPattern(integerFormat, 1, 1, fallback);
+        break;
+    default:
+        // Written without a fraction ("1.23457e+06"), the count's own form.
+        if (operands.v == 0 && !operands.largeInteger)
+            chosen = &formPattern(integerFormat, static_cast<unsigned long>(operands.i), 1, fallback);
+        break;
     }
     QString localized;
     if (locale || chosen->pattern.isLocalized(0))
