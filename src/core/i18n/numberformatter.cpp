@@ -249,9 +249,11 @@ bool mayBeTie(double value, char format, int precision)
 {
     std::array<char, 32> shortest;
     const std::to_chars_result result =
-        std::to_chars(shortest.data(), shortest.data() + shortest.size(), value, std::chars_format::scientific);
+        std::to_chars(shortest.data(), shortest.data() + shortest.size() - 1, value, std::chars_format::scientific);
     if (result.ec != std::errc())
         return true;
+    // to_chars writes no terminator; the exponent is read up to it.
+    *result.ptr = '\0';
     // d.ddde±x: the significant digits and the exponent of the first.
     const char *c = shortest.data();
     if (*c == '-')
