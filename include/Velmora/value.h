@@ -11,6 +11,7 @@
 #include <Velmora/unit.h>
 #include <Velmora/velmora_export.h>
 
+QT_FORWARD_DECLARE_CLASS(QDataStream)
 QT_FORWARD_DECLARE_CLASS(QDebug)
 
 namespace Velmora
@@ -26,6 +27,18 @@ class ValuePrivate;
  * time, also copies of one value. Only round() writes: it unshares the data
  * first, so one value object must not be rounded in one thread while another
  * reads that same object. Values keep working at exit, in static destructors.
+ *
+ * Failures: check isValid(), which is false for every one of them.
+ * - The null value (isNull()): a conversion that cannot be made. The source
+ *   is null or its unit is not valid; the target unit is null, or unknown to
+ *   the source's category, or belongs to another category.
+ * - A value that is not null, with a valid unit and a NaN number: a
+ *   conversion that can be made but has no number to give. A currency whose
+ *   rate is not known (no rate table yet, or the table lacks that currency)
+ *   on either side, or a source number that is NaN.
+ * - A value that is not null without a unit: made from a name or identifier
+ *   that no category knows.
+ * An infinite number is valid: 1e308 km in millimeters is +infinity mm.
  */
 class VELMORA_EXPORT Value
 {
@@ -149,6 +162,24 @@ private:
     friend class ValuePrivate;
     QSharedDataPointer<ValuePrivate> d;
 };
+
+#ifndef QT_NO_DATASTREAM
+/**
+ * Writes @p value for operator>>(): a format version, whether the value is
+ * null, the unit's identifier (never its translated symbol) and the number
+ * as a 64-bit double whatever the stream's floating-point precision, so
+ * values go into QSettings and across processes and come back to the bit.
+ */
+VELMORA_EXPORT QDataStream &operator<<(QDataStream &stream, const Value &value);
+/**
+ * Reads a value that operator<<() wrote. A unit identifier that this build
+ * does not know gives a value that is not null but not valid, as
+ * Value(double, UnitId) does; a format this build cannot read, or a stream
+ * that ends early, gives the null value and sets the stream's status to
+ * QDataStream::ReadCorruptData or QDataStream::ReadPastEnd.
+ */
+VELMORA_EXPORT QDataStream &operator>>(QDataStream &stream, Value &value);
+#endif
 
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p value as Velmora::Value(62.1372, "mph"), the number as the
