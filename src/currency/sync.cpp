@@ -27,7 +27,7 @@ constexpr char noDownloadVariable[] = "LUMOVELMORA_NO_DOWNLOAD";
 constexpr char ratesUrlVariable[] = "LUMOVELMORA_RATES_URL";
 constexpr char defaultRatesUrl[] = "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
 constexpr char timeoutVariable[] = "LUMOVELMORA_RATES_TIMEOUT";
-constexpr int defaultTimeoutSeconds = 30;
+constexpr int defaultTimeoutSeconds = defaultRatesTimeoutSeconds;
 
 // What the reply handler found, kept on the reply for the jobs bound to it.
 constexpr char outcomeProperty[] = "_velmora_outcome";

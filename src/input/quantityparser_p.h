@@ -38,7 +38,7 @@ struct NumberReading {
 NumberReading readNumber(QStringView text, qsizetype position, const QLocale &locale);
 
 /// The keywords between a quantity and its target: the English ones, those
-/// of the user's language and "=".
-QStringList queryKeywords();
+/// of the user's language and "=". Exported for the library's own tool.
+VELMORA_EXPORT QStringList queryKeywords();
 
 } // namespace Velmora

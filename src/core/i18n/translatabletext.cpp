@@ -358,6 +358,13 @@ QString renderMessage(const char *domain, const char *context, const char *text)
                      false, nullptr, 0, 0, nullptr);
 }
 
+QString renderPluralMessage(const char *domain, const char *context, const char *singular, const char *plural,
+                            qlonglong count)
+{
+    return translate(domain, context, context ? qstrlen(context) : 0, singular, singular ? qstrlen(singular) : 0,
+                     plural, true, nullptr, 0, count, nullptr);
+}
+
 const char *translatedMessage(const char *domain, const char *context, const char *text)
 {
     const qsizetype textLength = text ? qstrlen(text) : 0;
