@@ -79,20 +79,26 @@ void TestConcurrency::firstUse()
 {
     constexpr int threadCount = 32;
     std::vector<QList<UnitCategory>> seen(threadCount);
+    // A category's names are sorted by its first search by name: every
+    // thread makes that first search of every category at once.
+    std::vector<QList<QStringList>> seenNames(threadCount);
     const int failures = runTogether(threadCount, [&](int i) {
         const Value value(2.0, QStringLiteral("km"));
         seen[i] = value.isValid() ? Converter().categories() : QList<UnitCategory>();
+        for (const UnitCategory &category : std::as_const(seen[i]))
+            seenNames[i].append(category.allUnits());
         return seen[i].isEmpty() ? 1 : 0;
     });
     QCOMPARE(failures, 0);
 
     const QList<UnitCategory> expected = Converter().categories();
     QVERIFY(!expected.isEmpty());
-    for (const QList<UnitCategory> &categories : seen) {
+    for (int t = 0; t < threadCount; ++t) {
+        const QList<UnitCategory> &categories = seen[std::size_t(t)];
         QCOMPARE(categories.size(), expected.size());
         for (qsizetype i = 0; i < categories.size(); ++i) {
             QCOMPARE(categories[i], expected[i]);
-            QCOMPARE(categories[i].allUnits(), expected[i].allUnits());
+            QCOMPARE(seenNames[std::size_t(t)][i], expected[i].allUnits());
         }
     }
 }

@@ -145,30 +145,30 @@ void TestCurrency::fixedFactors_data()
 {
     QTest::addColumn<double>("number");
     QTest::addColumn<int>("from");
-    QTest::addColumn<double>("fromFactor");
     QTest::addColumn<int>("to");
-    QTest::addColumn<double>("toFactor");
+    // number × the source's factor ÷ the target's, each step rounded to a
+    // double, worked out apart from the library.
+    QTest::addColumn<double>("expected");
 
-    QTest::newRow("100 ATS in EUR") << 100.0 << int(Ats) << 0.0726728 << int(Eur) << 1.0;
-    QTest::newRow("1 EUR in DEM") << 1.0 << int(Eur) << 1.0 << int(Dem) << 0.511292;
-    QTest::newRow("DEM in FRF through the euro") << 3.0 << int(Dem) << 0.511292 << int(Frf) << 0.152449;
-    QTest::newRow("1 HRK in EUR") << 1.0 << int(Hrk) << 1.0 / 7.5345 << int(Eur) << 1.0;
-    QTest::newRow("1000 ITL in XPF") << 1000.0 << int(Itl) << 0.000516457 << int(Xpf) << 0.00838;
-    QTest::newRow("1 MTL in SKK") << 1.0 << int(Mtl) << 2.32937 << int(Skk) << 0.0331939;
+    QTest::newRow("100 ATS in EUR") << 100.0 << int(Ats) << int(Eur) << 7.2672799999999995;
+    QTest::newRow("1 EUR in DEM") << 1.0 << int(Eur) << int(Dem) << 1.9558295455434469;
+    QTest::newRow("DEM in FRF through the euro") << 3.0 << int(Dem) << int(Frf) << 10.061568130981508;
+    QTest::newRow("1 HRK in EUR") << 1.0 << int(Hrk) << int(Eur) << 0.13272280841462605;
+    QTest::newRow("1000 ITL in XPF") << 1000.0 << int(Itl) << int(Xpf) << 61.629713603818622;
+    QTest::newRow("1 MTL in SKK") << 1.0 << int(Mtl) << int(Skk) << 70.174640521300603;
 }
 
 void TestCurrency::fixedFactors()
 {
     QFETCH(double, number);
     QFETCH(int, from);
-    QFETCH(double, fromFactor);
     QFETCH(int, to);
-    QFETCH(double, toFactor);
+    QFETCH(double, expected);
 
     const Value converted = Value(number, UnitId(from)).convertTo(UnitId(to));
     QVERIFY(converted.isValid());
     QCOMPARE(int(converted.unit().id()), to);
-    COMPARE_EXACT(converted.number(), number * fromFactor / toFactor);
+    COMPARE_EXACT(converted.number(), expected);
 }
 
 void TestCurrency::noRateYet()

@@ -5,6 +5,7 @@
 // and log nothing secret.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMetaEnum>
@@ -25,6 +26,7 @@
 #include <Velmora/value.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -82,7 +84,10 @@ struct JobResult {
     QDate date;
 };
 
-enum ServerMode { Answer, Silent, Trickle, Endless };
+enum ServerMode { Answer, Silent, Trickle, Endless, AnswerWithoutLength, UntrustedServer, OtherHostServer };
+
+// The largest rate document a download may bring, as documented.
+constexpr qsizetype documentLimit = 128 * 1024;
 
 } // namespace
 
@@ -99,6 +104,7 @@ private Q_SLOTS:
     void updated();
     void saveRefused_data();
     void saveRefused();
+    void fullDisk_data();
     void fullDisk();
     void tableFromTheFuture();
     void withoutApplication();
@@ -106,7 +112,8 @@ private Q_SLOTS:
     void timeoutVariable();
     void jobOnOwnReply_data();
     void jobOnOwnReply();
-    void fifoAtTransportSecurityStore();
+    void transportSecurityStore_data();
+    void transportSecurityStore();
 
 private:
     // Runs one sync that must start a download, until its job is gone.
@@ -116,6 +123,8 @@ private:
 
     QTemporaryDir m_home;
     QScopedPointer<RateServer> m_server;
+    QScopedPointer<RateServer> m_untrustedServer;
+    QScopedPointer<RateServer> m_otherHostServer;
     QByteArray m_document;
 };
 
@@ -125,11 +134,17 @@ void TestCurrencyFaults::initTestCase()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))));
     QVERIFY(tablePath().startsWith(m_home.path()));
+    allowLoopbackDownloads();
     // Short, so that the stalled downloads end soon.
     qputenv("LUMOVELMORA_RATES_TIMEOUT", "1");
     QVERIFY(makeCertificates(m_home.path()));
     m_server.reset(new RateServer(trustTestAuthority(m_home.path())));
     QVERIFY(m_server->isListening());
+    QVERIFY(makeRefusedCertificates(m_home.path()));
+    m_untrustedServer.reset(new RateServer(serverWith(m_home.path(), QStringLiteral("untrusted"))));
+    m_otherHostServer.reset(new RateServer(serverWith(m_home.path(), QStringLiteral("otherhost"))));
+    QVERIFY(m_untrustedServer->isListening());
+    QVERIFY(m_otherHostServer->isListening());
     m_document = readFile(QFINDTESTDATA("currency/eurofxref-daily.xml"));
     QVERIFY(m_document.contains("<Cube currency='USD'"));
 }
@@ -197,6 +212,18 @@ void TestCurrencyFaults::downloadFaults_data()
     QTest::newRow("body longer than the limit") << int(Answer) << 200 << paddedDocument(200 * 1024) << QByteArray()
                                                 << false << int(UpdateJob::NetworkError) << int(QtWarningMsg)
                                                 << networkError << tooLarge;
+    QTest::newRow("one byte past the limit") << int(Answer) << 200 << paddedDocument(documentLimit + 1)
+                                             << QByteArray() << false << int(UpdateJob::NetworkError)
+                                             << int(QtWarningMsg) << networkError << tooLarge;
+    QTest::newRow("one byte past the limit, no length")
+        << int(AnswerWithoutLength) << 200 << paddedDocument(documentLimit + 1) << QByteArray() << false
+        << int(UpdateJob::NetworkError) << int(QtWarningMsg) << networkError << tooLarge;
+    QTest::newRow("certificate from no trusted authority")
+        << int(UntrustedServer) << 200 << m_document << QByteArray() << false << int(UpdateJob::NetworkError)
+        << int(QtWarningMsg) << networkError << QStringLiteral("self-signed");
+    QTest::newRow("certificate for another host")
+        << int(OtherHostServer) << 200 << m_document << QByteArray() << false << int(UpdateJob::NetworkError)
+        << int(QtWarningMsg) << networkError << QStringLiteral("host name did not match");
 
     QByteArray attributes;
     for (int i = 0; i < 12000; ++i)
@@ -229,7 +256,6 @@ void TestCurrencyFaults::downloadFaults()
     QFETCH(int, messageType);
     QFETCH(QString, message);
     QFETCH(QString, errorPart);
-    SKIP_WHEN_OFFLINE();
 
     putPreviousTable();
     if (QTest::currentTestFailed())
@@ -239,7 +265,13 @@ void TestCurrencyFaults::downloadFaults()
     RateServer::Response response{status, body, headers, false, mode == Silent};
     response.trickle = mode == Trickle;
     response.endless = mode == Endless;
-    m_server->setResponse(response);
+    response.noLength = mode == AnswerWithoutLength;
+    RateServer *server = m_server.data();
+    if (mode == UntrustedServer || mode == OtherHostServer) {
+        server = mode == UntrustedServer ? m_untrustedServer.data() : m_otherHostServer.data();
+        qputenv("LUMOVELMORA_RATES_URL", server->url().toUtf8());
+    }
+    server->setResponse(response);
     const QStringList secrets{QStringLiteral("alice"), QStringLiteral("S3cretPw"), QStringLiteral("T0ken")};
     if (credentials) {
         qputenv("LUMOVELMORA_RATES_URL",
@@ -249,6 +281,7 @@ void TestCurrencyFaults::downloadFaults()
                     .toUtf8());
     }
     const int requestsBefore = m_server->requests();
+    const int serverRequestsBefore = server->requests();
     const qint64 sentBefore = m_server->endlessBytesSent();
     const long memoryBefore = peakMemoryKiB();
 
@@ -261,7 +294,8 @@ void TestCurrencyFaults::downloadFaults()
     QCOMPARE(outcomeName(result.outcome), outcomeName(outcome));
     QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
     QVERIFY(!result.date.isValid());
-    QCOMPARE(m_server->requests(), requestsBefore + 1);
+    // A server whose certificate is refused never sees the request.
+    QCOMPARE(server->requests(), serverRequestsBefore + (server == m_server.data() ? 1 : 0));
     QVERIFY2(log.count(QtMsgType(messageType), message) == 1, qPrintable(log.dump()));
     for (const QString &secret : secrets) {
         QVERIFY2(!log.dump().contains(secret), qPrintable(log.dump()));
@@ -293,7 +327,7 @@ void TestCurrencyFaults::downloadFaults()
         return;
     QCOMPARE(next.finished, 1);
     QCOMPARE(outcomeName(next.outcome), outcomeName(UpdateJob::Updated));
-    QCOMPARE(m_server->requests(), requestsBefore + 2);
+    QCOMPARE(m_server->requests(), requestsBefore + (server == m_server.data() ? 2 : 1));
     QCOMPARE(readFile(tablePath()), m_document);
 }
 
@@ -302,21 +336,27 @@ void TestCurrencyFaults::updated_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<double>("usdRate");
+    QTest::addColumn<bool>("noLength");
 
     const QRegularExpressionMatch day =
         QRegularExpression(QStringLiteral("time='(\\d{4}-\\d\\d-\\d\\d)'")).match(QString::fromUtf8(m_document));
     const QRegularExpressionMatch usd =
         QRegularExpression(QStringLiteral("currency='USD' rate='([0-9.]+)'")).match(QString::fromUtf8(m_document));
     QTest::newRow("the bank's document") << m_document << QDate::fromString(day.captured(1), Qt::ISODate)
-                                         << usd.captured(1).toDouble();
+                                         << usd.captured(1).toDouble() << false;
     // An entry that finds the euro would skew every other currency.
     for (const char *euro : {"EUR", "€", "euro", "Euro"}) {
         QTest::newRow(qPrintable(QStringLiteral("an entry for %1").arg(QString::fromUtf8(euro))))
             << ("<Cube><Cube time='2026-12-21'><Cube currency='" + QByteArray(euro)
                 + "' rate='2'/><Cube currency='USD' rate='1.5'/></Cube></Cube>")
-            << QDate(2026, 12, 21) << 1.5;
+            << QDate(2026, 12, 21) << 1.5 << false;
     }
-    QTest::newRow("no date") << QByteArray("<Cube><Cube currency='USD' rate='1.75'/></Cube>") << QDate() << 1.75;
+    QTest::newRow("no date") << QByteArray("<Cube><Cube currency='USD' rate='1.75'/></Cube>") << QDate() << 1.75
+                             << false;
+    QTest::newRow("a body of exactly the limit") << paddedDocument(documentLimit) << QDate(2026, 12, 21) << 1.5
+                                                 << false;
+    QTest::newRow("a body of exactly the limit, no length")
+        << paddedDocument(documentLimit) << QDate(2026, 12, 21) << 1.5 << true;
 }
 
 void TestCurrencyFaults::updated()
@@ -324,12 +364,14 @@ void TestCurrencyFaults::updated()
     QFETCH(QByteArray, body);
     QFETCH(QDate, date);
     QFETCH(double, usdRate);
-    SKIP_WHEN_OFFLINE();
+    QFETCH(bool, noLength);
 
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
-    m_server->setResponse({200, body, {}, false, false});
+    RateServer::Response response{200, body, {}, false, false};
+    response.noLength = noLength;
+    m_server->setResponse(response);
     LogRecorder log;
     JobResult result;
     runJob(&result);
@@ -362,7 +404,6 @@ void TestCurrencyFaults::saveRefused_data()
 void TestCurrencyFaults::saveRefused()
 {
     QFETCH(QString, kind);
-    SKIP_WHEN_OFFLINE();
 
     putPreviousTable();
     if (QTest::currentTestFailed())
@@ -431,50 +472,91 @@ void TestCurrencyFaults::saveRefused()
     QDir().rmdir(tablePath());
 }
 
+void TestCurrencyFaults::fullDisk_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    // Root fills a small tmpfs; anyone can run the download in a process whose
+    // files may not grow past a limit, where writes fail as on a full disk.
+    QTest::newRow("full tmpfs") << true;
+    QTest::newRow("file size limit") << false;
+}
+
 void TestCurrencyFaults::fullDisk()
 {
-    SKIP_WHEN_OFFLINE();
-    if (geteuid() != 0)
-        SKIP_TEST("needs root to mount a small tmpfs");
+    QFETCH(bool, tmpfs);
     const QString small = m_home.filePath(QStringLiteral("small"));
-    QVERIFY(QDir().mkpath(small));
-    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
-        SKIP_TEST("cannot mount a tmpfs here");
     struct Unmount {
         QString path;
         ~Unmount()
         {
-            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+            if (!path.isEmpty())
+                ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
             qputenv("XDG_DATA_HOME", QByteArray());
         }
-    } unmount{small};
-
-    qputenv("XDG_DATA_HOME", QFile::encodeName(small));
-    QVERIFY(tablePath().startsWith(small));
+    } unmount;
+    if (tmpfs) {
+        if (geteuid() != 0)
+            SKIP_TEST("needs root to mount a small tmpfs; the file size limit row needs none");
+        QVERIFY(QDir().mkpath(small));
+        QVERIFY2(::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") == 0,
+                 qPrintable(qt_error_string()));
+        unmount.path = small;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(small));
+        QVERIFY(tablePath().startsWith(small));
+    }
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
 
-    // Fill the disk, then free a little: room for part of a document only.
-    QFile filler(small + QStringLiteral("/filler"));
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    for (int i = 0; i < 64 && filler.write(block) == block.size(); ++i) {
-    }
-    QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 8192)));
-    filler.close();
-
     const QByteArray document = paddedDocument(40 * 1024);
     m_server->setResponse({200, document, {}, false, false});
+    QString error;
+    int outcome = -1;
     LogRecorder log;
-    JobResult result;
-    runJob(&result);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(result.finished, 1);
-    QCOMPARE(outcomeName(result.outcome), outcomeName(UpdateJob::SaveFailed));
-    QVERIFY2(result.error.contains(tablePath()), qPrintable(result.error));
-    QVERIFY2(log.count(QtCriticalMsg, QLatin1String(notSavedMessage) + tablePath()) == 1, qPrintable(log.dump()));
+    if (tmpfs) {
+        // Fill the disk, then free a little: room for part of a document only.
+        QFile filler(small + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        for (int i = 0; i < 64 && filler.write(block) == block.size(); ++i) {
+        }
+        QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - 8192)));
+        filler.close();
+
+        JobResult result;
+        runJob(&result);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(result.finished, 1);
+        outcome = result.outcome;
+        error = result.error;
+        QVERIFY2(log.count(QtCriticalMsg, QLatin1String(notSavedMessage) + tablePath()) == 1, qPrintable(log.dump()));
+    } else {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELMORA_TEST_CERTIFICATES"), m_home.path());
+        child.setProcessEnvironment(environment);
+        child.setChildProcessModifier([] {
+            // Past the limit a write fails with EFBIG instead of killing the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {16 * 1024, 16 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sync-and-wait")});
+        // The server answers from this process's event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, waitLimit);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 2 && lines[0].startsWith(QLatin1String("job ")), qPrintable(lines.join(u'|')));
+        outcome = QMetaEnum::fromType<UpdateJob::Outcome>().keyToValue(qPrintable(lines[0].mid(4)));
+        error = lines[1].mid(6);
+        const QString critical = QString::number(QtCriticalMsg) + QLatin1Char(' ') + QLatin1String(notSavedMessage)
+            + tablePath();
+        QCOMPARE(lines.filter(critical).size(), 1);
+    }
+    QCOMPARE(outcomeName(outcome), outcomeName(UpdateJob::SaveFailed));
+    QVERIFY2(error.contains(tablePath()), qPrintable(error));
     QCOMPARE(readFile(tablePath()), previousTable);
     COMPARE_EXACT(currencies().unit(Usd).toDefault(1.0), 1.0 / 2.0);
     QCOMPARE(QDir(QFileInfo(tablePath()).absolutePath())
@@ -484,7 +566,6 @@ void TestCurrencyFaults::fullDisk()
 
 void TestCurrencyFaults::tableFromTheFuture()
 {
-    SKIP_WHEN_OFFLINE();
     putPreviousTable();
     if (QTest::currentTestFailed())
         return;
@@ -529,7 +610,6 @@ void TestCurrencyFaults::timeoutVariable_data()
 void TestCurrencyFaults::timeoutVariable()
 {
     QFETCH(QByteArray, value);
-    SKIP_WHEN_OFFLINE();
 
     putPreviousTable();
     if (QTest::currentTestFailed())
@@ -596,13 +676,30 @@ void TestCurrencyFaults::jobOnOwnReply()
     QCOMPARE(readFile(tablePath()), previousTable);
 }
 
-void TestCurrencyFaults::fifoAtTransportSecurityStore()
+void TestCurrencyFaults::transportSecurityStore_data()
 {
-    SKIP_WHEN_OFFLINE();
-    const QString cache = m_home.filePath(QStringLiteral("fifo-cache"));
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO in the store") << QStringLiteral("fifo");
+    QTest::newRow("store is a symbolic link") << QStringLiteral("link");
+}
+
+// Qt reads its store without a timeout, and would follow a link anywhere:
+// such a store is left unused, with a warning, and the download goes on.
+void TestCurrencyFaults::transportSecurityStore()
+{
+    QFETCH(QString, kind);
+    const QString cache = m_home.filePath(QStringLiteral("store-cache-") + kind);
     const QString store = cache + QStringLiteral("/org.brisa.velmora/hsts");
-    QVERIFY(QDir().mkpath(store));
-    QCOMPARE(::mkfifo(QFile::encodeName(store + QStringLiteral("/hstsstore")).constData(), 0600), 0);
+    const QString fifo = store + QStringLiteral("/hstsstore");
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(QDir().mkpath(store));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    } else {
+        const QString elsewhere = m_home.filePath(QStringLiteral("store-elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+        QVERIFY(QFile::link(elsewhere, store));
+    }
 
     // A port that nobody listens on: the download fails at once.
     QTcpServer probe;
@@ -611,18 +708,34 @@ void TestCurrencyFaults::fifoAtTransportSecurityStore()
     probe.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("fifo-data")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("store-data")));
     environment.insert(QStringLiteral("LUMOVELMORA_RATES_URL"),
                        QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(QLatin1String(ratesPath)));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sync-and-wait")});
-    const bool ended = child.waitForFinished(waitLimit);
-    if (!ended) {
+    QVERIFY(child.waitForStarted(waitLimit));
+    // A reader that opened the FIFO lets a writer open it without waiting:
+    // then the store was handed to Qt, and the child would wait for good.
+    bool fifoOpened = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!child.waitForFinished(20) && clock.elapsed() < waitLimit) {
+        if (kind != QLatin1String("fifo"))
+            continue;
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            ::close(writer);
+            fifoOpened = true;
+            break;
+        }
+    }
+    if (child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished(waitLimit);
     }
-    QVERIFY2(ended, "the sync waited on the FIFO");
+    QVERIFY2(!fifoOpened, "the FIFO in the store was opened");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     const QByteArray output = child.readAllStandardOutput();
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(output.startsWith("job NetworkError\n"), output.constData());
@@ -648,6 +761,8 @@ int withoutApplication()
 int syncAndWait(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("VELMORA_TEST_CERTIFICATES"))
+        trustTestAuthority(qEnvironmentVariable("VELMORA_TEST_CERTIFICATES"));
     LogRecorder log;
     QPointer<UpdateJob> job = currencies().syncConversionTable(std::chrono::hours(24));
     QTextStream out(stdout);
@@ -656,13 +771,15 @@ int syncAndWait(int argc, char **argv)
         return 0;
     }
     QString outcome;
+    QString error;
     QObject::connect(job.data(), &UpdateJob::finished, &app, [&] {
         outcome = outcomeName(job->outcome());
+        error = job->errorString();
         app.quit();
     });
     QTimer::singleShot(waitLimit / 2, &app, &QCoreApplication::quit);
     app.exec();
-    out << "job " << outcome << '\n';
+    out << "job " << outcome << '\n' << "error " << error << '\n';
     for (const LogRecorder::Entry &entry : log.entries())
         out << entry.type << ' ' << entry.text << '\n';
     return 0;

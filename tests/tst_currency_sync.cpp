@@ -4,6 +4,7 @@
 // directories; nothing reaches beyond 127.0.0.1.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void noDownload();
     void tableYoungEnough_data();
     void tableYoungEnough();
+    void loopbackOnly_data();
     void loopbackOnly();
     void exitWithDownloadInFlight();
 
@@ -76,6 +78,7 @@ private:
 
     QTemporaryDir m_home;
     QScopedPointer<RateServer> m_server;
+    QScopedPointer<RateServer> m_plainServer;
     QByteArray m_document;
 };
 
@@ -85,11 +88,14 @@ void TestCurrencySync::initTestCase()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))));
     QVERIFY(tablePath().startsWith(m_home.path()));
+    allowLoopbackDownloads();
     LogRecorder::enableDebug();
 
     QVERIFY(makeCertificates(m_home.path()));
     m_server.reset(new RateServer(trustTestAuthority(m_home.path())));
     QVERIFY(m_server->isListening());
+    m_plainServer.reset(new RateServer);
+    QVERIFY(m_plainServer->isListening());
     m_document = readFile(QFINDTESTDATA("currency/eurofxref-daily.xml"));
     QVERIFY(m_document.contains("<Cube currency='USD'"));
 }
@@ -115,7 +121,6 @@ void TestCurrencySync::download(const RateServer::Response &response)
 
 void TestCurrencySync::goodDocument()
 {
-    SKIP_WHEN_OFFLINE();
     QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
     m_server->setResponse({200, m_document, {}, false, false});
     const int requestsBefore = m_server->requests();
@@ -209,9 +214,10 @@ void TestCurrencySync::failedDownload_data()
                                       << false << int(QtCriticalMsg) << parseError;
     QTest::newRow("connection dropped mid-body") << 200 << document << QByteArray() << true << false
                                                  << int(QtWarningMsg) << networkError;
+    // To a plain HTTP server that would answer with good rates.
     QTest::newRow("redirect from https to http") << 302 << QByteArray()
-                                                 << ("Location: http://127.0.0.1:" + QByteArray::number(0)
-                                                     + QByteArray(ratesPath) + "\r\n")
+                                                 << ("Location: http://127.0.0.1:plain" + QByteArray(ratesPath)
+                                                     + "\r\n")
                                                  << false << false << int(QtWarningMsg) << networkError;
     QTest::newRow("closed port") << 200 << document << QByteArray() << false << true << int(QtWarningMsg)
                                  << networkError;
@@ -226,7 +232,6 @@ void TestCurrencySync::failedDownload()
     QFETCH(bool, closedPort);
     QFETCH(int, messageType);
     QFETCH(QString, message);
-    SKIP_WHEN_OFFLINE();
 
     // A good table first, with rates of its own.
     const QByteArray previous = "<Cube><Cube currency='USD' rate='2'/><Cube currency='JPY' rate='200'/></Cube>";
@@ -236,8 +241,10 @@ void TestCurrencySync::failedDownload()
     COMPARE_EXACT(currencies().unit(Usd).toDefault(1.0), 1.0 / 2.0);
     const QList<double> factors = allFactors();
 
-    headers.replace("127.0.0.1:0", "127.0.0.1:" + QByteArray::number(m_server->port()));
+    headers.replace("127.0.0.1:plain", "127.0.0.1:" + QByteArray::number(m_plainServer->port()));
     m_server->setResponse({status, body, headers, dropMidBody, false});
+    m_plainServer->setResponse({200, m_document, {}, false, false});
+    const int plainRequestsBefore = m_plainServer->requests();
     if (closedPort) {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -255,6 +262,7 @@ void TestCurrencySync::failedDownload()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, waitLimit);
 
     QCOMPARE(m_server->requests(), requestsBefore + (closedPort ? 0 : 1));
+    QCOMPARE(m_plainServer->requests(), plainRequestsBefore);
     QVERIFY2(log.count(QtMsgType(messageType), message) == 1, qPrintable(log.dump()));
     QCOMPARE(log.count(QtInfoMsg, QLatin1String(savedMessage)), 0);
     QCOMPARE(readFile(tablePath()), previous);
@@ -334,44 +342,79 @@ void TestCurrencySync::tableYoungEnough()
     QFETCH(qint64, period);
     QFETCH(bool, examined);
 
-    QFile::remove(tablePath());
-    if (age >= 0) {
-        QVERIFY(QDir().mkpath(QFileInfo(tablePath()).absolutePath()));
-        QFile file(tablePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        setAge(tablePath(), age);
+    // The age is counted in whole seconds: when a second passes between
+    // ageing the file and the call (a loaded machine, a sanitizer build), the
+    // table is a second older than the row means, and the call is made again.
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        QFile::remove(tablePath());
+        QElapsedTimer clock;
+        clock.start();
+        if (age >= 0) {
+            QVERIFY(QDir().mkpath(QFileInfo(tablePath()).absolutePath()));
+            QFile file(tablePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            setAge(tablePath(), age);
+        }
+        // The environment is looked at only past the age check; it says so.
+        qputenv("LUMOVELMORA_NO_DOWNLOAD", "");
+        LogRecorder log;
+        QVERIFY(!currencies().syncConversionTable(std::chrono::seconds(period)));
+        if (clock.elapsed() >= 900 && attempt < attempts)
+            continue;
+        QVERIFY2(clock.elapsed() < 900, "every attempt took most of a second");
+        QCOMPARE(log.count(QtInfoMsg, QLatin1String(offlineMessage)), examined ? 1 : 0);
+        QCOMPARE(log.entries().size(), examined ? 1 : 0);
+        break;
     }
-    // The environment is looked at only past the age check; it says so.
-    qputenv("LUMOVELMORA_NO_DOWNLOAD", "");
-    LogRecorder log;
-    QVERIFY(!currencies().syncConversionTable(std::chrono::seconds(period)));
-    QCOMPARE(log.count(QtInfoMsg, QLatin1String(offlineMessage)), examined ? 1 : 0);
-    QCOMPARE(log.entries().size(), examined ? 1 : 0);
 }
 
+void TestCurrencySync::loopbackOnly_data()
+{
+    QTest::addColumn<bool>("testSwitch");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("output");
+
+    const QByteArray offline = "no job\n" + QByteArray::number(QtInfoMsg) + ' ' + offlineMessage + '\n';
+    const QString loopback = QStringLiteral("https://127.0.0.1:9%1").arg(QLatin1String(ratesPath));
+    QTest::newRow("loopback address") << false << loopback << offline;
+    QTest::newRow("test switch, address beyond loopback")
+        << true << QStringLiteral("https://192.0.2.1%1").arg(QLatin1String(ratesPath)) << offline;
+    QTest::newRow("test switch, loopback address") << true << loopback << QByteArray("job\n");
+}
+
+// In a network namespace of its own only loopback exists: the library takes
+// the host for offline, and its test switch lets loopback addresses alone through.
 void TestCurrencySync::loopbackOnly()
 {
-    if (geteuid() != 0)
-        SKIP_TEST("needs root to run in a network namespace of its own (unshare -n)");
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")});
-    if (!probe.waitForFinished(waitLimit) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        SKIP_TEST("unshare -n is not available here");
+    QFETCH(bool, testSwitch);
+    QFETCH(QString, url);
+    QFETCH(QByteArray, output);
 
+    // Root makes the namespace; anyone else maps to root in a user namespace.
+    const QStringList unshare = geteuid() == 0 ? QStringList{QStringLiteral("-n")}
+                                               : QStringList{QStringLiteral("-r"), QStringLiteral("-n")};
     QFile::remove(tablePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LUMOVELMORA_TEST_LOOPBACK"));
+    if (testSwitch)
+        environment.insert(QStringLiteral("LUMOVELMORA_TEST_LOOPBACK"), QString());
+    environment.insert(QStringLiteral("LUMOVELMORA_RATES_URL"), url);
     QProcess child;
+    child.setProcessEnvironment(environment);
     child.start(QStringLiteral("unshare"),
-                {QStringLiteral("-n"), QCoreApplication::applicationFilePath(), QStringLiteral("--sync-once")});
+                unshare + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--sync-once")});
     QVERIFY(child.waitForFinished(waitLimit));
-    const QByteArray output = child.readAllStandardOutput();
-    QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(output, "no job\n" + QByteArray::number(QtInfoMsg) + ' ' + offlineMessage + '\n');
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(QStringLiteral("unshare %1 failed: %2").arg(unshare.join(QLatin1Char(' ')),
+                                                                    QString::fromLocal8Bit(errors))));
+    QCOMPARE(child.readAllStandardOutput(), output);
 }
 
 void TestCurrencySync::exitWithDownloadInFlight()
 {
-    SKIP_WHEN_OFFLINE();
     const QString hstsStore = m_home.filePath(QStringLiteral("cache/org.brisa.velmora/hsts"));
     QDir(hstsStore).removeRecursively();
     QProcess child;

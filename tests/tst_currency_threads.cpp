@@ -112,6 +112,7 @@ void TestCurrencyThreads::initTestCase()
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("cache"))));
     qputenv("LUMOVELMORA_RATES_TIMEOUT", "5");
     qunsetenv("LUMOVELMORA_NO_DOWNLOAD");
+    allowLoopbackDownloads();
     QVERIFY(tablePath().startsWith(m_home.path()));
     QVERIFY(makeCertificates(m_home.path()));
     m_server.reset(new RateServer(trustTestAuthority(m_home.path())));
@@ -129,8 +130,6 @@ void TestCurrencyThreads::initTestCase()
 
 void TestCurrencyThreads::convertWhileRefreshing()
 {
-    SKIP_WHEN_OFFLINE();
-
     std::atomic<bool> go{false};
     std::atomic<bool> stop{false};
     std::atomic<int> started{0};

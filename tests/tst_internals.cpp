@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "categorybuilder_p.h"
+#include "placeholderfiller_p.h"
 #include "translatabletext_p.h"
 
 #include "testutil.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // The matcher's building blocks: the bounded edit distance against a plain
 // reference, and the keys that even out spelling.
-#include "unitmatcher_p.h"
+#include "matchkey_p.h"
 
 #include <QRandomGenerator>
 #include <QTest>

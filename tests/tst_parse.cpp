@@ -22,12 +22,6 @@ Q_DECLARE_METATYPE(Velmora::ParseResult::Error)
 namespace
 {
 
-double inUnit(double number, UnitId from, UnitId to)
-{
-    const Converter converter;
-    return converter.unit(to).fromDefault(converter.unit(from).toDefault(number));
-}
-
 QString describe(const ParseResult &result)
 {
     if (result.isValid())
@@ -94,24 +88,16 @@ void TestParse::quantities_data()
     QTest::newRow("mixed number") << QStringLiteral("1 1/2 in") << en << 1.0 + 1.0 / 2.0 << Inch;
     QTest::newRow("negative fraction") << QStringLiteral("-1/3 h") << en << -(1.0 / 3.0) << Hour;
     // Mixed amounts, in the first unit: ((n1 + c2) + c3) with each ci the
-    // later amount converted into the first unit.
-    QTest::newRow("feet and inches") << QStringLiteral("5 ft 3 in") << en << 5.0 + inUnit(3, Inch, Foot) << Foot;
-    QTest::newRow("hours and minutes") << QStringLiteral("1 h 30 min") << en << 1.0 + inUnit(30, Minute, Hour)
-                                       << Hour;
-    QTest::newRow("pounds and ounces") << QStringLiteral("2 lb 3 oz") << en << 2.0 + inUnit(3, Ounce, Pound)
-                                       << Pound;
-    QTest::newRow("degrees and arc minutes") << QStringLiteral("1° 30′") << en
-                                             << 1.0 + inUnit(30, ArcMinute, Degree) << Degree;
-    QTest::newRow("degrees, minutes, seconds, no spaces")
-        << QStringLiteral("1°30′36″") << en
-        << (1.0 + inUnit(30, ArcMinute, Degree)) + inUnit(36, ArcSecond, Degree) << Degree;
-    QTest::newRow("negative mixed amount") << QStringLiteral("-1 h 30 min") << en
-                                           << -(1.0 + inUnit(30, Minute, Hour)) << Hour;
-    QTest::newRow("mixed with fraction") << QStringLiteral("5 ft 3 1/2 in") << en
-                                         << 5.0 + inUnit(3.5, Inch, Foot) << Foot;
-    QTest::newRow("three amounts") << QStringLiteral("1 km 500 m 20 cm") << en
-                                   << (1.0 + inUnit(500, Meter, Kilometer)) + inUnit(20, Centimeter, Kilometer)
-                                   << Kilometer;
+    // later amount converted into the first unit, worked out by hand in
+    // doubles: 5 + 3 × 0.0254 ÷ 0.3048, 2 + 3 × 28.3495 ÷ 453.592, and so on.
+    QTest::newRow("feet and inches") << QStringLiteral("5 ft 3 in") << en << 5.25 << Foot;
+    QTest::newRow("hours and minutes") << QStringLiteral("1 h 30 min") << en << 1.5 << Hour;
+    QTest::newRow("pounds and ounces") << QStringLiteral("2 lb 3 oz") << en << 2.1875 << Pound;
+    QTest::newRow("degrees and arc minutes") << QStringLiteral("1° 30′") << en << 1.5 << Degree;
+    QTest::newRow("degrees, minutes, seconds, no spaces") << QStringLiteral("1°30′36″") << en << 1.51 << Degree;
+    QTest::newRow("negative mixed amount") << QStringLiteral("-1 h 30 min") << en << -1.5 << Hour;
+    QTest::newRow("mixed with fraction") << QStringLiteral("5 ft 3 1/2 in") << en << 5.291666666666667 << Foot;
+    QTest::newRow("three amounts") << QStringLiteral("1 km 500 m 20 cm") << en << 1.5002 << Kilometer;
     // Units by forgiving match when one candidate is ahead.
     QTest::newRow("upper case") << QStringLiteral("1 KM") << en << 1.0 << Kilometer;
     QTest::newRow("capitalised plural") << QStringLiteral("2 Kilometers") << en << 2.0 << Kilometer;
@@ -157,29 +143,36 @@ void TestParse::queries_data()
     QTest::addColumn<double>("number");
     QTest::addColumn<UnitId>("unit");
     QTest::addColumn<UnitId>("target");
+    // The converted number, worked out by hand in doubles from the factors
+    // and formulas of the two units (100 × 1000 ÷ 1609.34; (37 + 273.15) × 9
+    // ÷ 5 − 459.67; 5^1.5 × 0.836; hc ÷ 1.60218e-19 ÷ 1e-9).
+    QTest::addColumn<double>("converted");
 
-    QTest::newRow("in") << QStringLiteral("100 km in mi") << 100.0 << Kilometer << Mile;
-    QTest::newRow("to") << QStringLiteral("37 °C to °F") << 37.0 << Celsius << Fahrenheit;
-    QTest::newRow("as") << QStringLiteral("2 h as min") << 2.0 << Hour << Minute;
-    QTest::newRow("equals") << QStringLiteral("100 km = mi") << 100.0 << Kilometer << Mile;
-    QTest::newRow("equals without spaces") << QStringLiteral("100km=mi") << 100.0 << Kilometer << Mile;
-    QTest::newRow("keyword in capitals") << QStringLiteral("1 m TO ft") << 1.0 << Meter << Foot;
-    QTest::newRow("upper-case source") << QStringLiteral("1 KM in m") << 1.0 << Kilometer << Meter;
-    QTest::newRow("british source") << QStringLiteral("1 kilometre in m") << 1.0 << Kilometer << Meter;
-    QTest::newRow("beaufort symbol") << QStringLiteral("5 bft in m/s") << 5.0 << Beaufort << MeterPerSecond;
-    QTest::newRow("mixed amount source") << QStringLiteral("5 ft 3 in to cm") << 5.0 + inUnit(3, Inch, Foot)
-                                         << Foot << Centimeter;
+    QTest::newRow("in") << QStringLiteral("100 km in mi") << 100.0 << Kilometer << Mile << 62.137273664980675;
+    QTest::newRow("to") << QStringLiteral("37 °C to °F") << 37.0 << Celsius << Fahrenheit << 98.599999999999966;
+    QTest::newRow("as") << QStringLiteral("2 h as min") << 2.0 << Hour << Minute << 120.0;
+    QTest::newRow("equals") << QStringLiteral("100 km = mi") << 100.0 << Kilometer << Mile << 62.137273664980675;
+    QTest::newRow("equals without spaces") << QStringLiteral("100km=mi") << 100.0 << Kilometer << Mile
+                                           << 62.137273664980675;
+    QTest::newRow("keyword in capitals") << QStringLiteral("1 m TO ft") << 1.0 << Meter << Foot
+                                         << 3.280839895013123;
+    QTest::newRow("upper-case source") << QStringLiteral("1 KM in m") << 1.0 << Kilometer << Meter << 1000.0;
+    QTest::newRow("british source") << QStringLiteral("1 kilometre in m") << 1.0 << Kilometer << Meter << 1000.0;
+    QTest::newRow("beaufort symbol") << QStringLiteral("5 bft in m/s") << 5.0 << Beaufort << MeterPerSecond
+                                     << 9.3467641459491215;
+    QTest::newRow("mixed amount source") << QStringLiteral("5 ft 3 in to cm") << 5.25 << Foot << Centimeter
+                                         << 160.02000000000001;
     // The last keyword splits: the first "in" is the inch.
-    QTest::newRow("inch before the keyword") << QStringLiteral("5 ft 3 in in cm") << 5.0 + inUnit(3, Inch, Foot)
-                                             << Foot << Centimeter;
+    QTest::newRow("inch before the keyword") << QStringLiteral("5 ft 3 in in cm") << 5.25 << Foot << Centimeter
+                                             << 160.02000000000001;
     // "N" is first the Newton scale, but only Mass and Force know kN.
     QTest::newRow("category from the target") << QStringLiteral("10 N in kN") << 10.0 << MassNewton
-                                              << Kilonewton;
+                                              << Kilonewton << 0.01;
     QTest::newRow("target by forgiving match") << QStringLiteral("3 ft in Centimeters") << 3.0 << Foot
-                                               << Centimeter;
+                                               << Centimeter << 91.440000000000012;
     // "nm" is the Energy photon wavelength too: the target follows the source.
     QTest::newRow("target within the category") << QStringLiteral("1 eV in nm") << 1.0 << Electronvolt
-                                                << EnergyNanometer;
+                                                << EnergyNanometer << 1239.8391568961688;
 }
 
 void TestParse::queries()
@@ -188,6 +181,7 @@ void TestParse::queries()
     QFETCH(double, number);
     QFETCH(UnitId, unit);
     QFETCH(UnitId, target);
+    QFETCH(double, converted);
 
     const ParseResult result = Converter().parse(text, QLocale(QLocale::English));
     QVERIFY2(result.isValid(), qPrintable(describe(result)));
@@ -196,7 +190,7 @@ void TestParse::queries()
     COMPARE_EXACT(result.value().number(), number);
     QCOMPARE(result.targetUnit().id(), target);
     QCOMPARE(result.convertedValue().unit().id(), target);
-    COMPARE_EXACT(result.convertedValue().number(), result.value().convertTo(target).number());
+    COMPARE_EXACT(result.convertedValue().number(), converted);
 }
 
 void TestParse::refusals_data()
@@ -227,6 +221,11 @@ void TestParse::refusals_data()
                                              << QList<int>();
     QTest::newRow("de: neither form") << QStringLiteral("1.23.4 m") << de << ParseResult::InvalidNumber
                                       << QStringLiteral("1.23.4") << QList<int>();
+    // Groups of three digits after the first, or no grouping at all.
+    QTest::newRow("de: a group of two") << QStringLiteral("1.23.456 m") << de << ParseResult::InvalidNumber
+                                        << QStringLiteral("1.23.456") << QList<int>();
+    QTest::newRow("de: a group of four") << QStringLiteral("1.2345.678 m") << de << ParseResult::InvalidNumber
+                                         << QStringLiteral("1.2345.678") << QList<int>();
     QTest::newRow("two decimal points") << QStringLiteral("1.2.3 m") << en << ParseResult::InvalidNumber
                                         << QStringLiteral("1.2.3") << QList<int>();
     QTest::newRow("zero denominator") << QStringLiteral("1/0 m") << en << ParseResult::InvalidNumber
@@ -264,6 +263,9 @@ void TestParse::refusals_data()
                                     << QStringLiteral("parsnips") << QList<int>();
     QTest::newRow("ambiguous target") << QStringLiteral("1 km in MM") << en << ParseResult::AmbiguousTarget
                                       << QStringLiteral("MM") << QList<int>{Megameter, Millimeter};
+    // Every split fails: the last keyword's split says why, as it is tried first.
+    QTest::newRow("every split fails") << QStringLiteral("5 ft 3 in in parsnips") << en
+                                       << ParseResult::UnknownTarget << QStringLiteral("parsnips") << QList<int>();
 }
 
 void TestParse::refusals()

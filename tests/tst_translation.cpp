@@ -24,6 +24,7 @@ private Q_SLOTS:
     void pluralForms();
     void formats();
     void fallback();
+    void textsAreIndependent();
 };
 
 void TestTranslation::initTestCase()
@@ -86,6 +87,26 @@ void TestTranslation::fallback()
     QCOMPARE(Value(1.0, Kilometer).toString(), QStringLiteral("1 kilometer"));
     QCOMPARE(converter.category(TemperatureCategory).name(), QStringLiteral("Temperature"));
     QCOMPARE(Value(20.0, Celsius).toSymbolString(), QStringLiteral("20 °C"));
+}
+
+// The translated texts of a category share one block: changing a copy of one
+// must leave every other text, and the unit's own, as they were.
+void TestTranslation::textsAreIndependent()
+{
+    const UnitCategory length = Converter().category(LengthCategory);
+    const Unit meter = length.unit(Meter);
+    const Unit kilometer = length.unit(Kilometer);
+    QString symbol = meter.symbol();
+    QString description = meter.description();
+    const QString kilometerDescription = kilometer.description();
+    symbol.append(QStringLiteral("-changed"));
+    description[0] = QLatin1Char('X');
+    description.append(QString(64, QLatin1Char('y')));
+    QCOMPARE(symbol, QStringLiteral("mtr-changed"));
+    QCOMPARE(meter.symbol(), QStringLiteral("mtr"));
+    QCOMPARE(meter.description(), QStringLiteral("metry"));
+    QCOMPARE(kilometer.description(), kilometerDescription);
+    QCOMPARE(Converter().unit(QStringLiteral("metrów")), meter);
 }
 
 QTEST_GUILESS_MAIN(TestTranslation)

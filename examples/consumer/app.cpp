@@ -10,7 +10,9 @@ static_assert(VELMORA_VERSION >= VELMORA_VERSION_CHECK(0, 2, 0), "built against 
 
 int main()
 {
-    const Velmora::Value miles = Velmora::Value(100.0, QStringLiteral("km")).convertTo(QStringLiteral("mi"));
+    // Built with QT_NO_CAST_FROM_ASCII: UTF-16 and UTF-8 literals go in as
+    // they are, without a QString.
+    const Velmora::Value miles = Velmora::Value(100.0, u"km").convertTo("mi");
     if (!miles.isValid())
         return 1;
     std::puts(miles.toString(0, 'f', 2).toUtf8().constData());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <QAnyStringView>
 #include <QExplicitlySharedDataPointer>
 #include <QList>
 #include <QLocale>
@@ -35,6 +36,11 @@ class ConverterPrivate;
  * the event loop of the thread that asked for it, changes each currency's
  * factor as one atomic word, so each conversion uses the old or the new rate
  * of each currency. Call UnitCategory::syncConversionTable() from one thread.
+ *
+ * Text: names and texts to look up are QAnyStringView, so u"km", "km" (read
+ * as UTF-8, also under QT_NO_CAST_FROM_ASCII), QLatin1StringView, QString and
+ * QStringView all go in as they are; UTF-16 text is not copied. The same
+ * holds for Value and UnitCategory.
  */
 class VELMORA_EXPORT Converter
 {
@@ -56,7 +62,10 @@ public:
 
     /// Converts @p value within the category of its unit; the target is
     /// looked up in that category only. A null value when that fails.
+    Value convert(const Value &value, QAnyStringView toUnit) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Value convert(const Value &value, const QString &toUnit) const;
+#endif
     /// Converts @p value into the unit of its category with the identifier
     /// @p toUnit; a null value when that fails.
     Value convert(const Value &value, UnitId toUnit) const;
@@ -65,15 +74,24 @@ public:
     Value convert(const Value &value, const Unit &toUnit) const;
 
     /// The first category, in ascending identifier, that knows @p unit.
+    UnitCategory categoryForUnit(QAnyStringView unit) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     UnitCategory categoryForUnit(const QString &unit) const;
+#endif
     /// Every category in ascending identifier.
     QList<UnitCategory> categories() const;
     /// The first unit called @p unit, categories taken in ascending identifier.
+    Unit unit(QAnyStringView unit) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Unit unit(const QString &unit) const;
+#endif
     /// The unit with the identifier @p unitId; a null unit when none has it.
     Unit unit(UnitId unitId) const;
     /// The first category whose name is exactly @p category.
+    UnitCategory category(QAnyStringView category) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     UnitCategory category(const QString &category) const;
+#endif
     /// The category with the identifier @p categoryId; a null category for
     /// InvalidCategory or an identifier that no category has.
     UnitCategory category(CategoryId categoryId) const;
@@ -101,21 +119,32 @@ public:
      * translations) are rendered in the language active at the first parse.
      * Texts longer than ParseResult::maximumTextLength() are refused at once.
      */
+    ParseResult parse(QAnyStringView text, const QLocale &locale = QLocale()) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     ParseResult parse(const QString &text, const QLocale &locale = QLocale()) const;
+#endif
     /**
      * The units that @p text may mean, best first (exact names first), at
      * most @p maximum of them; within @p category only unless that is
      * InvalidCategory. Empty for an empty or overlong text.
      */
+    QList<UnitMatch> matchUnits(QAnyStringView text, CategoryId category = InvalidCategory,
+                                int maximum = 10) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     QList<UnitMatch> matchUnits(const QString &text, CategoryId category = InvalidCategory,
                                 int maximum = 10) const;
+#endif
     /**
      * The units that have a name starting with @p prefix (letter case,
      * diacritics and spacing evened out), the common units first, each with
      * the name that completes the prefix; at most @p maximum of them.
      */
+    QList<UnitMatch> completeUnits(QAnyStringView prefix, CategoryId category = InvalidCategory,
+                                   int maximum = 10) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     QList<UnitMatch> completeUnits(const QString &prefix, CategoryId category = InvalidCategory,
                                    int maximum = 10) const;
+#endif
 
 private:
     QExplicitlySharedDataPointer<ConverterPrivate> d;

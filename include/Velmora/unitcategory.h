@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QExplicitlySharedDataPointer>
+#include <QAnyStringView>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -50,9 +51,6 @@ public:
     /// Exchanges the categories of this handle and @p other.
     void swap(UnitCategory &other) noexcept { d.swap(other.d); }
 
-    /// Takes a reference to @p dd. Used by the category definitions.
-    explicit UnitCategory(UnitCategoryPrivate *dd);
-
     /// True for the null category, which stands for no category at all.
     bool isNull() const;
     /// The category's identifier; InvalidCategory for a null category.
@@ -70,10 +68,16 @@ public:
     /// Every name that finds a unit, ordered by UTF-16 code unit.
     QStringList allUnits() const;
     /// Exact, case-sensitive test of @p name against every unit's synonyms.
+    bool hasUnit(QAnyStringView name) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     bool hasUnit(const QString &name) const;
+#endif
     /// The unit of this category that @p name finds exactly (one of its
     /// synonyms); a null unit when none does.
+    Unit unit(QAnyStringView name) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Unit unit(const QString &name) const;
+#endif
     /// The unit of this category with the identifier @p id; a null unit when
     /// it has none.
     Unit unit(UnitId id) const;
@@ -83,7 +87,10 @@ public:
     /// Converts @p value into the unit named @p toUnit of this category, or
     /// into the default unit when @p toUnit is empty. A null value when the
     /// conversion cannot be made.
+    Value convert(const Value &value, QAnyStringView toUnit) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Value convert(const Value &value, const QString &toUnit) const;
+#endif
     /// Converts @p value into the unit of this category with the identifier
     /// @p toUnit; a null value when the conversion cannot be made.
     Value convert(const Value &value, UnitId toUnit) const;
@@ -117,12 +124,23 @@ public:
     bool operator!=(const UnitCategory &other) const;
 
 private:
+    // Categories come from the registry only.
+    explicit UnitCategory(UnitCategoryPrivate *dd);
+
     friend class Unit;
+    friend class UnitCategoryPrivate;
     friend class Converter;
     friend class ConverterPrivate;
     friend class UnitCategoryPrivate;
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
+
+/// Hashes @p category by its identifier, so that categories key a QHash or
+/// a QSet; equal categories hash alike.
+inline size_t qHash(const UnitCategory &category, size_t seed = 0) noexcept
+{
+    return QT_PREPEND_NAMESPACE(qHash)(int(category.id()), seed);
+}
 
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p category as Velmora::UnitCategory(Velmora::LengthCategory,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <QAnyStringView>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QVariant>
@@ -9,6 +10,7 @@
 #include <Velmora/unit.h>
 #include <Velmora/velmora_export.h>
 
+QT_FORWARD_DECLARE_CLASS(QDataStream)
 QT_FORWARD_DECLARE_CLASS(QDebug)
 
 namespace Velmora
@@ -24,6 +26,18 @@ class ValuePrivate;
  * time, also copies of one value. Only round() writes: it unshares the data
  * first, so one value object must not be rounded in one thread while another
  * reads that same object. Values keep working at exit, in static destructors.
+ *
+ * Failures: check isValid(), which is false for every one of them.
+ * - The null value (isNull()): a conversion that cannot be made. The source
+ *   is null or its unit is not valid; the target unit is null, or unknown to
+ *   the source's category, or belongs to another category.
+ * - A value that is not null, with a valid unit and a NaN number: a
+ *   conversion that can be made but has no number to give. A currency whose
+ *   rate is not known (no rate table yet, or the table lacks that currency)
+ *   on either side, or a source number that is NaN.
+ * - A value that is not null without a unit: made from a name or identifier
+ *   that no category knows.
+ * An infinite number is valid: 1e308 km in millimeters is +infinity mm.
  */
 class VELMORA_EXPORT Value
 {
@@ -33,13 +47,20 @@ public:
     /// @p number in @p unit; not valid when @p unit is not.
     Value(double number, const Unit &unit);
     /// The unit is looked up across all categories; an unknown name gives a
-    /// value that is not null but not valid.
+    /// value that is not null but not valid. Takes any string: u"km", "km"
+    /// (UTF-8, also with QT_NO_CAST_FROM_ASCII), a QString or a view.
+    Value(double number, QAnyStringView unitName);
+#ifdef VELMORA_BUILD_REMOVED_API
     Value(double number, const QString &unitName);
+#endif
     /// @p number in the unit with the identifier @p unitId; an unknown
     /// identifier gives a value that is not null but not valid.
     Value(double number, UnitId unitId);
     /// The number is QVariant::toReal() of @p number (0 when it does not convert).
+    Value(const QVariant &number, QAnyStringView unitName);
+#ifdef VELMORA_BUILD_REMOVED_API
     Value(const QVariant &number, const QString &unitName);
+#endif
     /// Shares the data of @p other until one of them is rounded.
     Value(const Value &other);
     /// Takes over the data of @p other, which becomes null.
@@ -84,7 +105,10 @@ public:
     /// Converts into the unit of the same category that @p unitName finds,
     /// or into its default unit when the name is empty; a null value when
     /// that cannot be done.
+    Value convertTo(QAnyStringView unitName) const;
+#ifdef VELMORA_BUILD_REMOVED_API
     Value convertTo(const QString &unitName) const;
+#endif
 
     /// True when both are null, or both are not and their numbers and units
     /// are equal; nothing is converted, so 1 km is not equal to 1000 m, and a
@@ -97,6 +121,24 @@ private:
     friend class ValuePrivate;
     QSharedDataPointer<ValuePrivate> d;
 };
+
+#ifndef QT_NO_DATASTREAM
+/**
+ * Writes @p value for operator>>(): a format version, whether the value is
+ * null, the unit's identifier (never its translated symbol) and the number
+ * as a 64-bit double whatever the stream's floating-point precision, so
+ * values go into QSettings and across processes and come back to the bit.
+ */
+VELMORA_EXPORT QDataStream &operator<<(QDataStream &stream, const Value &value);
+/**
+ * Reads a value that operator<<() wrote. A unit identifier that this build
+ * does not know gives a value that is not null but not valid, as
+ * Value(double, UnitId) does; a format this build cannot read, or a stream
+ * that ends early, gives the null value and sets the stream's status to
+ * QDataStream::ReadCorruptData or QDataStream::ReadPastEnd.
+ */
+VELMORA_EXPORT QDataStream &operator>>(QDataStream &stream, Value &value);
+#endif
 
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p value as Velmora::Value(62.1372, "mph"), the number as the

@@ -15,3 +15,11 @@
 #else
 #define VELMORA_EXPORT Q_DECL_IMPORT
 #endif
+
+/*
+ * VELMORA_BUILD_REMOVED_API is defined by one source of the library only: it
+ * compiles the functions that newer overloads took over in these headers (the
+ * const QString & forms of the name lookups, replaced by QAnyStringView), so
+ * that programs built against older headers keep finding them. Applications
+ * never define it.
+ */

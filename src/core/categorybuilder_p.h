@@ -4,6 +4,9 @@
 #include <Velmora/identifiers.h>
 #include <Velmora/unitcategory.h>
 
+#include "cataloguefile_p.h"
+#include "cataloguescope_p.h"
+#include "gettextbinding_p.h"
 #include "translatabletext_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"

@@ -6,10 +6,10 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "utf16text_p.h"
 #include "value_p.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace Velmora
@@ -71,6 +71,8 @@ ConverterPrivate *registry()
     static ConverterPrivate *const instance = [] {
         ConverterPrivate *built = buildRegistry();
         built->ref.ref();
+        // A value that is not null needs the registry, so this comes first.
+        registerValueConverters();
         return built;
     }();
     return instance;
@@ -83,7 +85,7 @@ ConverterPrivate *ConverterPrivate::instance()
     return registry();
 }
 
-UnitPrivate *ConverterPrivate::unit(const QString &name) const
+UnitPrivate *ConverterPrivate::unit(QStringView name) const
 {
     const NameEntry *found = m_byName.find(name);
     return found ? found->unit : nullptr;
@@ -114,7 +116,7 @@ Value ConverterPrivate::convert(const Value &value, const Unit &toUnit)
     return category ? category->convertTo(value, toUnit) : Value();
 }
 
-Value ConverterPrivate::convert(const Value &value, const QString &toUnit)
+Value ConverterPrivate::convert(const Value &value, QStringView toUnit)
 {
     const UnitCategoryPrivate *category = sourceCategory(value);
     return category ? category->convertTo(value, toUnit) : Value();
@@ -126,73 +128,30 @@ Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
     return category ? category->convertTo(value, toUnit) : Value();
 }
 
-quint32 ConverterPrivate::NameIndex::hashOf(QStringView name)
-{
-    // Four code units per multiplication: names are short, and one step per
-    // code unit cost more than the rest of filling the index.
-    const char16_t *units = name.utf16();
-    qsizetype left = name.size();
-    quint64 hash = 0x9e3779b97f4a7c15ull ^ quint64(left);
-    for (; left >= 4; left -= 4, units += 4) {
-        quint64 word;
-        std::memcpy(&word, units, sizeof word);
-        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
-        hash ^= hash >> 32;
-    }
-    if (left > 0) {
-        // A loop, not a memcpy of variable size, which is a library call.
-        quint64 word = 0;
-        for (qsizetype i = 0; i < left; ++i)
-            word |= quint64(units[i]) << (16 * i);
-        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
-        hash ^= hash >> 32;
-    }
-    return quint32(hash);
-}
-
 void ConverterPrivate::NameIndex::reserve(qsizetype names)
 {
-    // At most half full, so that probe runs stay short.
-    quint32 size = 16;
-    while (size < 2 * quint64(names))
-        size *= 2;
-    m_slots.assign(size, 0);
-    m_mask = size - 1;
+    m_slots.reserve(std::size_t(names));
     m_entries.reserve(std::size_t(names));
 }
 
 // Inline into finish(), its only caller: the call's own cost was a fifth of
 // the function's.
-inline ConverterPrivate::NameEntry &ConverterPrivate::NameIndex::entry(QStringView name)
+inline int ConverterPrivate::NameIndex::positionOf(QStringView name)
 {
-    const quint32 hash = hashOf(name);
+    const auto keyAt = [this](int position) { return m_entries[std::size_t(position)].first; };
     // reserve() made room for every name, so an empty slot is always found.
-    for (quint32 i = hash & m_mask;; i = (i + 1) & m_mask) {
-        quint32 &slot = m_slots[i];
-        if (slot == 0) {
-            m_entries.push_back({name, NameEntry()});
-            slot = quint32(m_entries.size());
-            return m_entries.back().second;
-        }
-        if (m_entries[slot - 1].first == name)
-            return m_entries[slot - 1].second;
+    int &position = m_slots.positionAt(m_slots.slotOf(name, keyAt));
+    if (position == StringIndex::empty) {
+        position = int(m_entries.size());
+        m_entries.push_back({name, NameEntry()});
     }
+    return position;
 }
 
 const ConverterPrivate::NameEntry *ConverterPrivate::NameIndex::find(QStringView name) const
 {
-    if (m_slots.empty())
-        return nullptr;
-    const quint32 hash = hashOf(name);
-    // Bounded by the table's size; it always has empty slots.
-    for (quint32 i = hash & m_mask, probes = 0; probes <= m_mask; i = (i + 1) & m_mask, ++probes) {
-        const quint32 slot = m_slots[i];
-        if (slot == 0)
-            return nullptr;
-        if (m_entries[slot - 1].first == name)
-            return &m_entries[slot - 1].second;
-    }
-    return nullptr;
+    const int position = m_slots.find(name, [this](int p) { return m_entries[std::size_t(p)].first; });
+    return position == StringIndex::empty ? nullptr : &m_entries[std::size_t(position)].second;
 }
 
 void ConverterPrivate::finish()
@@ -200,24 +159,37 @@ void ConverterPrivate::finish()
     qsizetype names = 0;
     qsizetype ids = 0;
     for (const UnitCategory &category : std::as_const(m_categories)) {
-        names += category.d->m_unitsByName.size();
+        names += qsizetype(category.d->m_unitsByName.addedNames().size());
         ids += category.d->m_unitsById.size();
     }
     // At most that many: growing step by step would rehash several times.
     m_byName.reserve(names);
     m_byId.m_entries.reserve(std::size_t(ids));
 
-    // Ascending identifier, as the searches go: the first entry stays.
+    // Ascending identifier, as the searches go: the first category that
+    // knows a name stays. Within a category a later unit takes a shared
+    // name, so its names are walked backwards and only the first sight of a
+    // name there counts; no category's names need sorting for this.
+    std::vector<quint16> decidedBy(std::size_t(names), 0);
+    quint16 ordinal = 0;
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
+        ++ordinal;
         for (const Unit &unit : std::as_const(c->m_units))
             unit.d->m_ownedByRegistry = true;
-        for (const UnitsByName::Entry &named : c->m_unitsByName) {
-            NameEntry &entry = m_byName.entry(named.name);
+        const UnitsByName &byName = c->m_unitsByName;
+        const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
+        for (auto it = added.crbegin(); it != added.crend(); ++it) {
+            const int position = m_byName.positionOf(byName.nameOf(*it));
+            if (decidedBy[std::size_t(position)] == ordinal)
+                continue;
+            decidedBy[std::size_t(position)] = ordinal;
+            NameEntry &entry = m_byName.at(position);
+            UnitPrivate *const unit = byName.unitOf(*it);
             if (!entry.category)
                 entry.category = c;
-            if (!entry.unit && named.unit->isValid())
-                entry.unit = named.unit;
+            if (!entry.unit && unit->isValid())
+                entry.unit = unit;
         }
     }
 
@@ -278,9 +250,9 @@ Converter &Converter::operator=(Converter &&other) noexcept
     return *this;
 }
 
-Value Converter::convert(const Value &value, const QString &toUnit) const
+Value Converter::convert(const Value &value, QAnyStringView toUnit) const
 {
-    return ConverterPrivate::convert(value, toUnit);
+    return ConverterPrivate::convert(value, Utf16Text(toUnit));
 }
 
 Value Converter::convert(const Value &value, UnitId toUnit) const
@@ -293,9 +265,9 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
     return ConverterPrivate::convert(value, toUnit);
 }
 
-UnitCategory Converter::categoryForUnit(const QString &unit) const
+UnitCategory Converter::categoryForUnit(QAnyStringView unit) const
 {
-    const ConverterPrivate::NameEntry *found = d->m_byName.find(unit);
+    const ConverterPrivate::NameEntry *found = d->m_byName.find(Utf16Text(unit));
     return found ? UnitCategory(found->category) : UnitCategory();
 }
 
@@ -304,9 +276,9 @@ QList<UnitCategory> Converter::categories() const
     return d->m_categories.values();
 }
 
-Unit Converter::unit(const QString &unit) const
+Unit Converter::unit(QAnyStringView unit) const
 {
-    return Unit(d->unit(unit));
+    return Unit(d->unit(Utf16Text(unit)));
 }
 
 Unit Converter::unit(UnitId unitId) const
@@ -314,10 +286,10 @@ Unit Converter::unit(UnitId unitId) const
     return Unit(d->unit(unitId));
 }
 
-UnitCategory Converter::category(const QString &category) const
+UnitCategory Converter::category(QAnyStringView category) const
 {
     for (const UnitCategory &candidate : d->m_categories) {
-        if (candidate.name() == category)
+        if (QAnyStringView::equal(candidate.name(), category))
             return candidate;
     }
     return UnitCategory();

@@ -9,6 +9,7 @@
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
+#include "stringindex_p.h"
 #include "unitcategory_p.h"
 
 namespace Velmora
@@ -32,12 +33,12 @@ public:
     static ConverterPrivate *instance();
 
     /// The first valid unit of that name or identifier; null when none.
-    UnitPrivate *unit(const QString &name) const;
+    UnitPrivate *unit(QStringView name) const;
     UnitPrivate *unit(UnitId id) const;
 
     // Converter::convert, for callers without a handle.
     static Value convert(const Value &value, const Unit &toUnit);
-    static Value convert(const Value &value, const QString &toUnit);
+    static Value convert(const Value &value, QStringView toUnit);
     static Value convert(const Value &value, UnitId toUnit);
 
     /// Marks every unit as the registry's and fills the indexes from
@@ -55,17 +56,14 @@ public:
     {
     public:
         void reserve(qsizetype names);
-        /// The entry of @p name, added empty when the name is new.
-        NameEntry &entry(QStringView name);
+        /// The position of @p name, added with an empty entry when new.
+        int positionOf(QStringView name);
+        NameEntry &at(int position) { return m_entries[std::size_t(position)].second; }
         const NameEntry *find(QStringView name) const;
 
     private:
-        static quint32 hashOf(QStringView name);
-
-        // Positions in m_entries plus one; 0 for an empty slot.
-        std::vector<quint32> m_slots;
+        StringIndex m_slots;
         std::vector<std::pair<QStringView, NameEntry>> m_entries;
-        quint32 m_mask = 0;
     };
     NameIndex m_byName;
     // The first valid unit of each identifier, in ascending identifier.

@@ -19,6 +19,9 @@ class UnitCategoryPrivate;
 class UnitPrivate : public QSharedData
 {
 public:
+    // The handle of a unit: Unit's own constructor is private.
+    static Unit handle(UnitPrivate *unit) { return Unit(unit); }
+
     UnitPrivate() = default;
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
                 const QString &description, const QString &synonyms,

@@ -4,10 +4,13 @@
 
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "utf16text_p.h"
 #include "utf16words_p.h"
 #include "value_p.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Velmora
@@ -50,10 +53,16 @@ Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit) con
 {
     if (!hasValidUnit(value) || !hasEqualUnit(toUnit))
         return Value();
-    return convert(value, toUnit);
+    Value result = convert(value, toUnit);
+    // A finite amount whose conversion overflows has no amount to give. Zero
+    // is the pole of the reciprocal and logarithmic units, whose infinite
+    // result is exact.
+    if (std::isinf(result.number()) && std::isfinite(value.number()) && value.number() != 0)
+        return Value(qQNaN(), toUnit);
+    return result;
 }
 
-Value UnitCategoryPrivate::convertTo(const Value &value, const QString &toUnit) const
+Value UnitCategoryPrivate::convertTo(const Value &value, QStringView toUnit) const
 {
     if (toUnit.isEmpty())
         return hasValidUnit(value) ? convertTo(value, m_defaultUnit) : Value();
@@ -136,10 +145,9 @@ std::vector<Entry> mergeReplacing(std::vector<Entry> earlier, std::vector<Entry>
 
 void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
 {
-    std::vector<NameOfUnit> names;
-    names.reserve(count * 4);
     std::vector<UnitsById::Entry> byId;
     byId.reserve(count);
+    const qsizetype firstUnit = m_units.size();
     m_units.reserve(m_units.size() + qsizetype(count));
     m_mostCommonUnits.reserve(m_mostCommonUnits.size()
                               + qsizetype(std::count_if(units, units + count, [](const UnitWithRole &unit) {
@@ -149,18 +157,6 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
         const Unit &unit = units[i].unit;
         unit.d->m_category = this;
         unit.d->m_staticSynonyms = units[i].staticSynonyms;
-        // Split at every ';', empty parts dropped.
-        const QStringView synonyms = unit.d->m_synonyms;
-        const char16_t *const text = synonyms.utf16();
-        const qsizetype length = synonyms.size();
-        for (qsizetype start = 0; start <= length;) {
-            const qsizetype end = Utf16Words::nextSeparator(text, start, length);
-            if (end > start) {
-                const QStringView name(text + start, end - start);
-                names.push_back({Utf16Words::prefixOf(name), name, i});
-            }
-            start = end + 1;
-        }
         byId.push_back({unit.id(), unit.d.data()});
         m_units.append(unit);
         if (units[i].role != PlainUnit)
@@ -168,18 +164,8 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
         if (units[i].role == DefaultUnit)
             m_defaultUnit = unit;
     }
+    m_unitsByName.addNamesOf(firstUnit);
 
-    // Of equal names the unit added last wins, also across calls.
-    std::sort(names.begin(), names.end(), LessName());
-    std::vector<UnitsByName::Entry> byName;
-    byName.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const bool sameAsNext = i + 1 < names.size() && names[i].prefix == names[i + 1].prefix
-            && names[i].name == names[i + 1].name;
-        if (sameAsNext)
-            continue;
-        byName.push_back({names[i].name, units[names[i].unit].unit.d.data()});
-    }
     // A later equal identifier replaces, as the names do. Tables list their
     // units in ascending identifier, so the sort is mostly skipped.
     const auto lessId = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; };
@@ -193,21 +179,74 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
     }
     byId.resize(kept);
 
-    m_unitsByName.m_entries = mergeReplacing(std::move(m_unitsByName.m_entries), std::move(byName),
-                                             [](const UnitsByName::Entry &a, const UnitsByName::Entry &b) {
-                                                 return a.name < b.name;
-                                             });
     m_unitsById.m_entries = mergeReplacing(std::move(m_unitsById.m_entries), std::move(byId),
                                            [](const UnitsById::Entry &a, const UnitsById::Entry &b) {
                                                return a.id < b.id;
                                            });
 }
 
+void UnitsByName::addNamesOf(qsizetype firstUnit)
+{
+    // About four names a unit; one reservation instead of several growths.
+    m_added.reserve(m_added.size() + 4 * std::size_t(m_units.size() - firstUnit));
+    for (qsizetype u = firstUnit; u < m_units.size(); ++u) {
+        // Split at every ';', empty parts dropped. Positions fit 32 bits: a
+        // list that long is no list of names, and is not searched.
+        const QStringView synonyms = UnitPrivate::get(m_units[u])->m_synonyms;
+        if (synonyms.size() > std::numeric_limits<quint32>::max())
+            continue;
+        const char16_t *const text = synonyms.utf16();
+        const qsizetype length = synonyms.size();
+        for (qsizetype start = 0; start <= length;) {
+            const qsizetype end = Utf16Words::nextSeparator(text, start, length);
+            if (end > start)
+                m_added.push_back({quint32(u), quint32(start), quint32(end - start)});
+            start = end + 1;
+        }
+    }
+    m_entries.clear();
+    m_sorted.store(false, std::memory_order_relaxed);
+}
+
+const std::vector<UnitsByName::Entry> &UnitsByName::entries() const
+{
+    if (!m_sorted.load(std::memory_order_acquire))
+        sortNames();
+    return m_entries;
+}
+
+void UnitsByName::sortNames() const
+{
+    const std::lock_guard<std::mutex> lock(m_sortLock);
+    if (m_sorted.load(std::memory_order_relaxed))
+        return;
+    std::vector<NameOfUnit> names;
+    names.reserve(m_added.size());
+    for (const AddedName &added : m_added) {
+        const QStringView name = nameOf(added);
+        names.push_back({Utf16Words::prefixOf(name), name, added.unit});
+    }
+    // Of equal names the unit added last wins.
+    std::sort(names.begin(), names.end(), LessName());
+    std::vector<Entry> byName;
+    byName.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool sameAsNext = i + 1 < names.size() && names[i].prefix == names[i + 1].prefix
+            && names[i].name == names[i + 1].name;
+        if (sameAsNext)
+            continue;
+        byName.push_back({names[i].name, UnitPrivate::get(m_units[qsizetype(names[i].unit)])});
+    }
+    m_entries = std::move(byName);
+    m_sorted.store(true, std::memory_order_release);
+}
+
 UnitPrivate *UnitsByName::find(QStringView name) const
 {
-    const auto found = std::lower_bound(m_entries.cbegin(), m_entries.cend(), name,
+    const std::vector<Entry> &sorted = entries();
+    const auto found = std::lower_bound(sorted.cbegin(), sorted.cend(), name,
                                         [](const Entry &entry, QStringView key) { return entry.name < key; });
-    return found != m_entries.cend() && found->name == name ? found->unit : nullptr;
+    return found != sorted.cend() && found->name == name ? found->unit : nullptr;
 }
 
 QStringList UnitsByName::keys() const
@@ -216,7 +255,7 @@ QStringList UnitsByName::keys() const
     keys.reserve(size());
     // A key views its unit's list: one of static data may be handed out as
     // it is, others are copied, since the list may outlive the category.
-    for (const Entry &entry : m_entries)
+    for (const Entry &entry : entries())
         keys.append(entry.unit->m_staticSynonyms ? QString::fromRawData(entry.name.data(), entry.name.size())
                                                  : entry.name.toString());
     return keys;
@@ -286,14 +325,14 @@ QStringList UnitCategory::allUnits() const
     return d ? d->m_unitsByName.keys() : QStringList();
 }
 
-bool UnitCategory::hasUnit(const QString &name) const
+bool UnitCategory::hasUnit(QAnyStringView name) const
 {
-    return d && d->m_unitsByName.contains(name);
+    return d && d->m_unitsByName.contains(Utf16Text(name));
 }
 
-Unit UnitCategory::unit(const QString &name) const
+Unit UnitCategory::unit(QAnyStringView name) const
 {
-    return d ? d->m_unitsByName.value(name) : Unit();
+    return d ? d->m_unitsByName.value(Utf16Text(name)) : Unit();
 }
 
 Unit UnitCategory::unit(UnitId id) const
@@ -311,9 +350,9 @@ Value UnitCategory::convert(const Value &value, const Unit &toUnit) const
     return d ? d->convertTo(value, toUnit) : Value();
 }
 
-Value UnitCategory::convert(const Value &value, const QString &toUnit) const
+Value UnitCategory::convert(const Value &value, QAnyStringView toUnit) const
 {
-    return d ? d->convertTo(value, toUnit) : Value();
+    return d ? d->convertTo(value, Utf16Text(toUnit)) : Value();
 }
 
 Value UnitCategory::convert(const Value &value, UnitId toUnit) const

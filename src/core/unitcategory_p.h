@@ -6,13 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
+
+#include "unit_p.h"
 
 namespace Velmora
 {
@@ -35,6 +40,12 @@ class UnitCategory;
 // length), each with the unit it finds: one flat array instead of a map node
 // per name. A name views its unit's synonym list; the category owns the units
 // through its unit list.
+//
+// The names are split from the synonym lists when units are added, but
+// sorted only when the category is first searched by name: most categories of
+// a process never are, and the registry's own index is built from the names
+// as they were added. The first search sorts under a lock; later ones read
+// the sorted array without one.
 class UnitsByName
 {
 public:
@@ -42,17 +53,48 @@ public:
         QStringView name;
         UnitPrivate *unit;
     };
+    // A name as added: the unit's position in the owner's list and the
+    // name's place in that unit's synonyms.
+    struct AddedName {
+        quint32 unit;
+        quint32 start;
+        quint32 length;
+    };
+
+    explicit UnitsByName(const QList<Unit> &units)
+        : m_units(units)
+    {
+    }
+    UnitsByName(const UnitsByName &) = delete;
+    UnitsByName &operator=(const UnitsByName &) = delete;
+
+    /// Splits the synonyms of the owner's units from @p firstUnit on; not
+    /// while other threads search.
+    void addNamesOf(qsizetype firstUnit);
 
     UnitPrivate *find(QStringView name) const;
     bool contains(QStringView name) const { return find(name) != nullptr; }
     Unit value(QStringView name) const { return Unit(find(name)); }
-    qsizetype size() const { return qsizetype(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    qsizetype size() const { return qsizetype(entries().size()); }
+    bool isEmpty() const { return m_added.empty(); }
     QStringList keys() const;
-    std::vector<Entry>::const_iterator begin() const { return m_entries.cbegin(); }
-    std::vector<Entry>::const_iterator end() const { return m_entries.cend(); }
+    std::vector<Entry>::const_iterator begin() const { return entries().cbegin(); }
+    std::vector<Entry>::const_iterator end() const { return entries().cend(); }
 
-    std::vector<Entry> m_entries;
+    /// Every name in the order of addition, duplicates included.
+    const std::vector<AddedName> &addedNames() const { return m_added; }
+    QStringView nameOf(const AddedName &added) const;
+    UnitPrivate *unitOf(const AddedName &added) const { return UnitPrivate::get(m_units[added.unit]); }
+
+private:
+    const std::vector<Entry> &entries() const;
+    void sortNames() const;
+
+    const QList<Unit> &m_units;
+    std::vector<AddedName> m_added;
+    mutable std::vector<Entry> m_entries;
+    mutable std::atomic<bool> m_sorted{false};
+    mutable std::mutex m_sortLock;
 };
 
 // A category's units by identifier, in ascending identifier.
@@ -74,9 +116,17 @@ public:
     std::vector<Entry> m_entries;
 };
 
+inline QStringView UnitsByName::nameOf(const AddedName &added) const
+{
+    return QStringView(UnitPrivate::get(m_units[added.unit])->m_synonyms).mid(added.start, added.length);
+}
+
 class UnitCategoryPrivate : public QSharedData
 {
 public:
+    // The handle of a category: UnitCategory's own constructor is private.
+    static UnitCategory handle(UnitCategoryPrivate *category) { return UnitCategory(category); }
+
     UnitCategoryPrivate(CategoryId id, const QString &name, const QString &description);
     virtual ~UnitCategoryPrivate();
 
@@ -86,7 +136,7 @@ public:
 
     // The three forms of UnitCategory::convert on a non-null category.
     Value convertTo(const Value &value, const Unit &toUnit) const;
-    Value convertTo(const Value &value, const QString &toUnit) const;
+    Value convertTo(const Value &value, QStringView toUnit) const;
     Value convertTo(const Value &value, UnitId toUnit) const;
     /// True when a unit equal to @p unit is one of m_units.
     bool hasEqualUnit(const Unit &unit) const;
@@ -105,10 +155,10 @@ public:
     QString m_name;
     QString m_description;
     Unit m_defaultUnit;
-    UnitsByName m_unitsByName;
-    UnitsById m_unitsById;
     QList<Unit> m_units;
     QList<Unit> m_mostCommonUnits;
+    UnitsByName m_unitsByName{m_units};
+    UnitsById m_unitsById;
 };
 
 } // namespace Velmora

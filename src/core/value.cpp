@@ -4,6 +4,7 @@
 
 #include "converter_p.h"
 #include "unit_p.h"
+#include "utf16text_p.h"
 #include "value_p.h"
 
 #include <cmath>
@@ -109,8 +110,8 @@ Value::Value(double number, const Unit &unit)
     d = new ValuePrivate(number, unit.d.data());
 }
 
-Value::Value(double number, const QString &unitName)
-    : d(new ValuePrivate(number, ConverterPrivate::instance()->unit(unitName)))
+Value::Value(double number, QAnyStringView unitName)
+    : d(new ValuePrivate(number, ConverterPrivate::instance()->unit(Utf16Text(unitName))))
 {
 }
 
@@ -119,7 +120,7 @@ Value::Value(double number, UnitId unitId)
 {
 }
 
-Value::Value(const QVariant &number, const QString &unitName)
+Value::Value(const QVariant &number, QAnyStringView unitName)
     : Value(number.toReal(), unitName)
 {
 }
@@ -220,9 +221,9 @@ Value Value::convertTo(UnitId unitId) const
     return d ? ConverterPrivate::convert(*this, unitId) : Value();
 }
 
-Value Value::convertTo(const QString &unitName) const
+Value Value::convertTo(QAnyStringView unitName) const
 {
-    return d ? ConverterPrivate::convert(*this, unitName) : Value();
+    return d ? ConverterPrivate::convert(*this, Utf16Text(unitName)) : Value();
 }
 
 bool Value::operator==(const Value &other) const

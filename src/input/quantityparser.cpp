@@ -2,13 +2,13 @@
 #include <Velmora/converter.h>
 #include <Velmora/parseresult.h>
 
-#include "quantityparser_p.h"
-#include "translatabletext_p.h"
-#include "unitmatcher_p.h"
+#include "numberreader_p.h"
+#include "parseresult_p.h"
+#include "querykeywords_p.h"
+#include "unitindex_p.h"
+#include "utf16text_p.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -18,281 +18,11 @@ namespace Velmora
 namespace
 {
 
-// A query fits on a line; past this nothing is read at all.
-constexpr int maximumTextLength = 256;
-// Longer digit runs are no amount anyone types, and would only cost time.
-constexpr qsizetype maximumNumberLength = 40;
-constexpr qsizetype maximumExponentDigits = 4;
-// Heights, durations and angles have two or three parts; more is no amount
-// but a way to make every part be matched against every category.
-constexpr int maximumAmounts = 8;
+constexpr int maximumTextLength = maximumParseLength;
+constexpr int maximumAmounts = maximumParseAmounts;
 // Keywords tried as the split, the last first: hostile texts of nothing but
 // keywords stay cheap.
 constexpr qsizetype maximumKeywordSplits = 4;
-constexpr char keywordContext[] = "keywords between a quantity and its target unit, separated by ;";
-constexpr char keywordText[] = VELMORA_I18NC("keywords between a quantity and its target unit, separated by ;",
-                                             "in;to;as");
-constexpr char16_t unicodeMinus = 0x2212;
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-bool isSign(QChar c)
-{
-    return c == u'+' || c == u'-' || c.unicode() == unicodeMinus;
-}
-
-QChar singleCharacter(const QString &text, QChar fallback)
-{
-    return text.size() == 1 ? text.front() : fallback;
-}
-
-struct NumberForm {
-    QChar decimal;
-    QChar group;
-};
-
-NumberForm localeForm(const QLocale &locale)
-{
-    // QLocale hands its separators out as new strings; most callers pass
-    // the same locale call after call.
-    thread_local QLocale last = QLocale::c();
-    thread_local NumberForm form{QLatin1Char('.'), QLatin1Char(',')};
-    if (!(locale == last)) {
-        form = {singleCharacter(locale.decimalPoint(), QLatin1Char('.')),
-                singleCharacter(locale.groupSeparator(), QLatin1Char(','))};
-        last = locale;
-    }
-    return form;
-}
-
-bool isSeparator(QChar c, const NumberForm &form)
-{
-    return c == u'.' || c == u',' || c == form.decimal || c == form.group;
-}
-
-// Reads digits with group separators (first group one to three digits, the
-// others exactly three) and at most one decimal separator into the C form.
-// Nothing when the text is not in that form.
-std::optional<QString> canonicalDecimal(QStringView text, QChar decimal, QChar group)
-{
-    QString out;
-    out.reserve(text.size());
-    qsizetype groupDigits = 0;
-    qsizetype leadingDigits = 0;
-    bool grouped = false;
-    bool inFraction = false;
-    qsizetype fractionDigits = 0;
-    for (const QChar c : text) {
-        if (isDigit(c)) {
-            out.append(c);
-            if (inFraction)
-                ++fractionDigits;
-            else if (grouped)
-                ++groupDigits;
-            else
-                ++leadingDigits;
-        } else if (c == group && !inFraction) {
-            if (grouped ? groupDigits != 3 : (leadingDigits < 1 || leadingDigits > 3))
-                return std::nullopt;
-            grouped = true;
-            groupDigits = 0;
-        } else if (c == decimal && !inFraction) {
-            if (grouped && groupDigits != 3)
-                return std::nullopt;
-            inFraction = true;
-            out.append(QLatin1Char('.'));
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (grouped && !inFraction && groupDigits != 3)
-        return std::nullopt;
-    if (inFraction && fractionDigits == 0)
-        return std::nullopt;
-    if (leadingDigits == 0 && !grouped && fractionDigits == 0)
-        return std::nullopt;
-    return out;
-}
-
-// Correctly rounded, as the C library reads a number, but independent of
-// the process's C locale.
-bool toFinite(QStringView cForm, double &value)
-{
-    std::array<char, 2 * maximumNumberLength> buffer;
-    if (cForm.size() > qsizetype(buffer.size()))
-        return false;
-    for (qsizetype i = 0; i < cForm.size(); ++i) {
-        const char16_t c = cForm[i].unicode();
-        if (c >= 0x80)
-            return false;
-        buffer[std::size_t(i)] = char(c);
-    }
-    const char *end = buffer.data() + cForm.size();
-    const auto [stop, error] = std::from_chars(buffer.data(), end, value);
-    return error == std::errc() && stop == end && std::isfinite(value);
-}
-
-// Plain digits from @p position; the end, or @p position when there are none.
-qsizetype digitsEnd(QStringView text, qsizetype position)
-{
-    qsizetype end = position;
-    while (end < text.size() && isDigit(text[end]) && end - position < maximumNumberLength)
-        ++end;
-    return end;
-}
-
-// "n/d" at @p position, both plain digits, not followed by more of a number.
-bool readFraction(QStringView text, qsizetype position, double &value, qsizetype &end, bool &zeroDenominator)
-{
-    const qsizetype numeratorEnd = digitsEnd(text, position);
-    if (numeratorEnd == position || numeratorEnd >= text.size() || text[numeratorEnd] != u'/')
-        return false;
-    const qsizetype denominatorEnd = digitsEnd(text, numeratorEnd + 1);
-    if (denominatorEnd == numeratorEnd + 1)
-        return false;
-    if (denominatorEnd < text.size() && (text[denominatorEnd] == u'.' || text[denominatorEnd] == u','
-                                         || text[denominatorEnd] == u'/'))
-        return false;
-    double numerator = 0;
-    double denominator = 0;
-    if (!toFinite(text.mid(position, numeratorEnd - position), numerator)
-        || !toFinite(text.mid(numeratorEnd + 1, denominatorEnd - numeratorEnd - 1), denominator))
-        return false;
-    zeroDenominator = denominator == 0;
-    value = numerator / denominator;
-    end = denominatorEnd;
-    return true;
-}
-
-} // namespace
-
-NumberReading readNumber(QStringView text, qsizetype position, const QLocale &locale)
-{
-    NumberReading reading;
-    reading.end = position;
-    qsizetype p = position;
-    if (p < text.size() && isSign(text[p])) {
-        reading.negative = text[p] != u'+';
-        ++p;
-    }
-    const NumberForm form = localeForm(locale);
-    const qsizetype mantissaStart = p;
-    bool plain = true;
-    while (p < text.size() && p - mantissaStart <= maximumNumberLength) {
-        const QChar c = text[p];
-        if (isDigit(c)) {
-            ++p;
-        } else if (isSeparator(c, form) && p + 1 < text.size() && isDigit(text[p + 1])) {
-            plain = false;
-            ++p;
-        } else {
-            break;
-        }
-    }
-    if (p == mantissaStart) {
-        reading.error = ParseResult::NoNumber;
-        return reading;
-    }
-    if (p - mantissaStart > maximumNumberLength) {
-        reading.error = ParseResult::InvalidNumber;
-        reading.end = p;
-        return reading;
-    }
-    const QStringView mantissa = text.mid(mantissaStart, p - mantissaStart);
-
-    // A plain whole number may start a fraction: "3/4", or "1 1/2".
-    if (plain) {
-        double fraction = 0;
-        qsizetype end = 0;
-        bool zero = false;
-        if (readFraction(text, mantissaStart, fraction, end, zero)) {
-            reading.end = end;
-            reading.error = zero ? ParseResult::InvalidNumber : ParseResult::NoError;
-            reading.value = reading.negative ? -fraction : fraction;
-            return reading;
-        }
-        if (p + 1 < text.size() && text[p] == u' ' && isDigit(text[p + 1])
-            && readFraction(text, p + 1, fraction, end, zero)) {
-            double whole = 0;
-            if (!toFinite(mantissa, whole) || zero) {
-                reading.error = ParseResult::InvalidNumber;
-                reading.end = end;
-                return reading;
-            }
-            const double sum = whole + fraction;
-            reading.value = reading.negative ? -sum : sum;
-            reading.end = end;
-            return reading;
-        }
-    }
-
-    QString cForm;
-    if (plain) {
-        cForm = mantissa.toString();
-    } else if (auto local = canonicalDecimal(mantissa, form.decimal, form.group)) {
-        // Where both forms read the text, the locale's reading wins.
-        cForm = *local;
-    } else if (auto c = canonicalDecimal(mantissa, QLatin1Char('.'), QLatin1Char(','))) {
-        cForm = *c;
-    } else {
-        const bool otherForm = canonicalDecimal(mantissa, QLatin1Char(','), QLatin1Char('.')).has_value();
-        reading.error = otherForm ? ParseResult::AmbiguousNumber : ParseResult::InvalidNumber;
-        reading.end = p;
-        return reading;
-    }
-
-    // An exponent only where digits follow the e: "5 Em" is exameters.
-    if (p + 1 < text.size() && (text[p] == u'e' || text[p] == u'E')) {
-        qsizetype q = p + 1;
-        QString exponent = QStringLiteral("e");
-        if (q < text.size() && isSign(text[q])) {
-            exponent.append(text[q] == u'+' ? QLatin1Char('+') : QLatin1Char('-'));
-            ++q;
-        }
-        const qsizetype end = digitsEnd(text, q);
-        if (end > q) {
-            if (end - q > maximumExponentDigits) {
-                reading.error = ParseResult::InvalidNumber;
-                reading.end = end;
-                return reading;
-            }
-            exponent.append(text.mid(q, end - q));
-            cForm.append(exponent);
-            p = end;
-        }
-    }
-    reading.end = p;
-    double value = 0;
-    if (!toFinite(cForm, value)) {
-        reading.error = ParseResult::InvalidNumber;
-        return reading;
-    }
-    reading.value = reading.negative ? -value : value;
-    return reading;
-}
-
-QStringList queryKeywords()
-{
-    // Rendered once, like the unit names: in the language of the first use.
-    static const QStringList keywords = [] {
-    QStringList keywords = QString::fromLatin1(keywordText).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const QString translated = renderMessage("velmora6", keywordContext, keywordText);
-    for (const QString &keyword : translated.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString word = keyword.trimmed();
-        if (!word.isEmpty() && !keywords.contains(word, Qt::CaseInsensitive))
-            keywords.append(word);
-    }
-    keywords.append(QStringLiteral("="));
-    return keywords;
-    }();
-    return keywords;
-}
-
-namespace
-{
 
 ParseResult failure(ParseResult::Error error, const QString &failedText = QString(),
                     const QList<UnitMatch> &suggestions = {})
@@ -301,7 +31,7 @@ ParseResult failure(ParseResult::Error error, const QString &failedText = QStrin
     d->error = error;
     d->failedText = failedText;
     d->suggestions = suggestions;
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 // Spaces evened out to single blanks, '=' set apart as a word of its own,
@@ -576,7 +306,7 @@ ParseResult readQuery(QStringView quantityText, const std::optional<QString> &ta
     d->value = Value(total(quantity), quantity.parts.front().unit);
     d->hasTarget = target.has_value();
     d->target = targetUnit;
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 // The common case, "100 km/h": a plain number and one exactly named unit,
@@ -629,13 +359,15 @@ std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
     auto *d = new ParseResultPrivate;
     d->error = ParseResult::NoError;
     d->value = Value(negative ? -value : value, unit);
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 } // namespace
 
-ParseResult Converter::parse(const QString &text, const QLocale &locale) const
+ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) const
 {
+    const Utf16Text utf16(anyText);
+    const QStringView text = utf16.view();
     if (text.size() > maximumTextLength)
         return failure(ParseResult::TextTooLong);
     if (!isCleanText(text))
@@ -713,119 +445,6 @@ ParseResult Converter::parse(const QString &text, const QLocale &locale) const
     if (result.isValid() || !firstFailure)
         return result;
     return *firstFailure;
-}
-
-ParseResult::ParseResult() = default;
-ParseResult::ParseResult(const ParseResult &other) = default;
-ParseResult::ParseResult(ParseResult &&other) noexcept = default;
-ParseResult::~ParseResult() = default;
-ParseResult &ParseResult::operator=(const ParseResult &other) = default;
-
-ParseResult &ParseResult::operator=(ParseResult &&other) noexcept
-{
-    d.swap(other.d);
-    return *this;
-}
-
-ParseResult::ParseResult(ParseResultPrivate *dd)
-    : d(dd)
-{
-}
-
-bool ParseResult::isValid() const
-{
-    return d && d->error == NoError && d->value.isValid();
-}
-
-Value ParseResult::value() const
-{
-    return isValid() ? d->value : Value();
-}
-
-bool ParseResult::hasTarget() const
-{
-    return isValid() && d->hasTarget;
-}
-
-Unit ParseResult::targetUnit() const
-{
-    return hasTarget() ? d->target : Unit();
-}
-
-Value ParseResult::convertedValue() const
-{
-    if (!isValid())
-        return Value();
-    return d->hasTarget ? d->value.convertTo(d->target) : d->value;
-}
-
-ParseResult::Error ParseResult::error() const
-{
-    return d ? d->error : EmptyText;
-}
-
-QString ParseResult::failedText() const
-{
-    return d && d->error != NoError ? d->failedText : QString();
-}
-
-QList<UnitMatch> ParseResult::suggestions() const
-{
-    return d && d->error != NoError ? d->suggestions : QList<UnitMatch>();
-}
-
-int ParseResult::maximumTextLength()
-{
-    return Velmora::maximumTextLength;
-}
-
-int ParseResult::maximumAmounts()
-{
-    return Velmora::maximumAmounts;
-}
-
-QString ParseResult::errorString() const
-{
-    const QString part = failedText();
-    switch (error()) {
-    case NoError:
-        return QString();
-    case EmptyText:
-        return QStringLiteral("The text is empty.");
-    case TextTooLong:
-        return QStringLiteral("The text is longer than %1 characters.").arg(maximumTextLength());
-    case InvalidCharacters:
-        return QStringLiteral("The text contains control characters or broken UTF-16.");
-    case NoNumber:
-        return QStringLiteral("Expected a number at \"%1\".").arg(part);
-    case InvalidNumber:
-        return QStringLiteral("\"%1\" is not a number that can be read.").arg(part);
-    case AmbiguousNumber:
-        return QStringLiteral("The number \"%1\" reads differently with other separators; "
-                              "write it in the locale's form or with a decimal point.")
-            .arg(part);
-    case NoUnit:
-        return QStringLiteral("The number \"%1\" has no unit.").arg(part);
-    case UnknownUnit:
-        return QStringLiteral("Unknown unit \"%1\".").arg(part);
-    case AmbiguousUnit:
-        return QStringLiteral("The unit \"%1\" could mean several units.").arg(part);
-    case MixedCategories:
-        return QStringLiteral("The unit \"%1\" belongs to another category than the first unit.").arg(part);
-    case UnitsNotAddable:
-        return QStringLiteral("Amounts in \"%1\" cannot be added up.").arg(part);
-    case MissingTarget:
-        return QStringLiteral("Nothing follows \"%1\".").arg(part);
-    case UnknownTarget:
-        return QStringLiteral("Unknown target unit \"%1\".").arg(part);
-    case AmbiguousTarget:
-        return QStringLiteral("The target unit \"%1\" could mean several units.").arg(part);
-    case TooManyAmounts:
-        return QStringLiteral("A mixed amount has at most %1 parts; \"%2\" is one too many.")
-            .arg(maximumAmounts())
-            .arg(part);
-    }
-    return QString();
 }
 
 } // namespace Velmora

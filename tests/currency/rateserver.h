@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkInterface>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -71,6 +70,36 @@ inline bool makeCertificates(const QString &directory)
                                   QStringLiteral("server.pem")});
 }
 
+// Two certificates for 127.0.0.1 that a client must refuse: one that signs
+// itself, one from the test authority for another host.
+inline bool makeRefusedCertificates(const QString &directory)
+{
+    const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    QFile extensions(directory + QStringLiteral("/otherhost.ext"));
+    if (!extensions.open(QIODevice::WriteOnly))
+        return false;
+    extensions.write("subjectAltName=DNS:rates.example.org,IP:127.0.0.2\nbasicConstraints=CA:FALSE\n"
+                     "extendedKeyUsage=serverAuth\n");
+    extensions.close();
+    return runOpenssl(directory, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec
+                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("untrusted.key"),
+                                        QStringLiteral("-out"), QStringLiteral("untrusted.pem"),
+                                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                                        QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                                        QStringLiteral("subjectAltName=IP:127.0.0.1")})
+        && runOpenssl(directory, QStringList{QStringLiteral("req")} + ec
+                          + QStringList{QStringLiteral("-keyout"), QStringLiteral("otherhost.key"),
+                                        QStringLiteral("-out"), QStringLiteral("otherhost.csr"),
+                                        QStringLiteral("-subj"), QStringLiteral("/CN=rates.example.org")})
+        && runOpenssl(directory, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                                  QStringLiteral("otherhost.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                                  QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                                  QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                                  QStringLiteral("-extfile"), QStringLiteral("otherhost.ext"), QStringLiteral("-out"),
+                                  QStringLiteral("otherhost.pem")});
+}
+
 inline QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -91,6 +120,16 @@ inline QSslConfiguration trustTestAuthority(const QString &directory)
     return server;
 }
 
+// The server's setup with the certificate and key named @p name.
+inline QSslConfiguration serverWith(const QString &directory, const QString &name)
+{
+    QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+    server.setLocalCertificate(QSslCertificate(readFile(directory + QLatin1Char('/') + name + QStringLiteral(".pem"))));
+    server.setPrivateKey(QSslKey(readFile(directory + QLatin1Char('/') + name + QStringLiteral(".key")), QSsl::Ec));
+    server.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return server;
+}
+
 // Answers every request with the response it was given.
 class RateServer : public QObject
 {
@@ -105,6 +144,8 @@ public:
         bool trickle = false;
         // A body without a length that never ends, until the client leaves.
         bool endless = false;
+        // No Content-Length: the body ends when the connection closes.
+        bool noLength = false;
     };
 
     // Bounds the endless body, so that a client that never stops reading
@@ -113,17 +154,27 @@ public:
 
     explicit RateServer(const QSslConfiguration &configuration)
     {
-        m_server.setSslConfiguration(configuration);
-        connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &RateServer::accept);
-        m_server.listen(QHostAddress::LocalHost);
+        auto *server = new QSslServer(this);
+        server->setSslConfiguration(configuration);
+        start(server);
     }
 
-    bool isListening() const { return m_server.isListening(); }
+    /// A plain HTTP server, which a download must never reach.
+    RateServer()
+        : m_plain(true)
+    {
+        start(new QTcpServer(this));
+    }
+
+    bool isListening() const { return m_server->isListening(); }
     QString url(const char *path = ratesPath) const
     {
-        return QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
+        return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(QLatin1String(m_plain ? "http" : "https"))
+            .arg(m_server->serverPort())
+            .arg(QLatin1String(path));
     }
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
     int requests() const { return m_requests; }
     /// Body bytes handed to the sockets of endless responses so far.
     qint64 endlessBytesSent() const { return m_endlessSent; }
@@ -132,9 +183,16 @@ public:
     void setResponse(const Response &response) { m_response = response; }
 
 private:
+    void start(QTcpServer *server)
+    {
+        m_server = server;
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &RateServer::accept);
+        m_server->listen(QHostAddress::LocalHost);
+    }
+
     void accept()
     {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             read(socket);
@@ -193,14 +251,17 @@ private:
             return;
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(m_response.status) + " Test\r\n"
-            + "Content-Type: text/xml\r\nConnection: close\r\nContent-Length: "
-            + QByteArray::number(m_response.body.size()) + "\r\n" + m_response.headers + "\r\n";
+            + "Content-Type: text/xml\r\nConnection: close\r\n"
+            + (m_response.noLength ? QByteArray()
+                                   : "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n")
+            + m_response.headers + "\r\n";
         socket->write(head);
         socket->write(m_response.dropMidBody ? m_response.body.left(m_response.body.size() / 2) : m_response.body);
         socket->disconnectFromHost();
     }
 
-    QSslServer m_server;
+    QTcpServer *m_server = nullptr;
+    bool m_plain = false;
     Response m_response;
     int m_requests = 0;
     qint64 m_endlessSent = 0;
@@ -218,16 +279,12 @@ inline void setAge(const QString &path, qint64 seconds)
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
 }
 
-// The library downloads only when an interface other than loopback is up.
-inline bool hostLooksOnline()
+// The library downloads only when an interface other than loopback is up,
+// unless its test switch lets a loopback address through: set for every
+// download test, so that a host with loopback alone runs them all.
+inline void allowLoopbackDownloads()
 {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        if (interface.flags().testFlag(QNetworkInterface::IsUp)
-            && !interface.flags().testFlag(QNetworkInterface::IsLoopBack))
-            return true;
-    }
-    return false;
+    qputenv("LUMOVELMORA_TEST_LOOPBACK", "1");
 }
 
 // QSKIP with a message alone leaves its variadic part empty, which clang's
@@ -237,10 +294,6 @@ inline bool hostLooksOnline()
         QTest::qSkip(message, __FILE__, __LINE__);                                                         \
         return;                                                                                            \
     } while (false)
-
-#define SKIP_WHEN_OFFLINE()                                                                                \
-    if (!hostLooksOnline())                                                                                \
-    SKIP_TEST("no interface but loopback is up: the library takes this host for offline")
 
 inline QString tablePath()
 {

@@ -6,7 +6,7 @@
 #include <Velmora/splitvalue.h>
 #include <Velmora/unitcategory.h>
 
-#include <quantityparser_p.h>
+#include <querykeywords_p.h>
 
 #include "messages.h"
 #include "output.h"
@@ -214,8 +214,16 @@ void Answerer::answerValue(const Value &value, const Unit *target, Bare bare, An
              TOOL_I18N("the result is too large: %1 has no finite amount in %2")
                  .arg(value.toString(0, 'g', 6), unit.symbol()));
     };
+    // Finite amounts whose conversion leaves the range of a double: the
+    // library gives an infinite or an invalid value, the tool refuses both.
+    const auto overflows = [&value](const Unit &unit) {
+        const double base = value.unit().toDefault(value.number());
+        return std::isinf(base) || std::isinf(unit.fromDefault(base));
+    };
     if (target) {
         const Value converted = value.convertTo(*target);
+        if (!converted.isValid() && !converted.isNull() && overflows(*target))
+            return overflow(*target);
         if (!converted.isValid()) {
             if (lacksRate(value.unit()))
                 fail(a, Answer::NoRate, noRateText(value.unit()));
@@ -238,7 +246,7 @@ void Answerer::answerValue(const Value &value, const Unit *target, Bare bare, An
     }
     for (const Unit &unit : value.unit().category().mostCommonUnits()) {
         const Value converted = value.convertTo(unit);
-        if (converted.isValid() && !finite(converted))
+        if ((converted.isValid() && !finite(converted)) || (!converted.isNull() && overflows(unit)))
             return overflow(unit);
         if (converted.isValid())
             a.results.append(converted);

@@ -6,7 +6,7 @@
 #include <QLocale>
 
 #include <ratetable_p.h>
-#include <network_p.h>
+#include <download_p.h>
 
 #include "messages.h"
 

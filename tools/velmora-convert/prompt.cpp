@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <quantityparser_p.h>
+#include <querykeywords_p.h>
 
 #include "answer.h"
 #include "messages.h"

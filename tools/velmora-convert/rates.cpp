@@ -69,18 +69,26 @@ int updateRates(int &argc, char **argv, const Converter &converter, Output &outp
     // would say it a second time. QT_LOGGING_RULES still turns it on.
     QLoggingCategory::setFilterRules(QStringLiteral("lumo.velmora.debug=false\nlumo.velmora.info=false"));
 
-    const QDateTime before = Currency::lastConversionTableUpdate();
     // A period of 0 asks for a download unless the table was saved this second.
     UpdateJob *job = converter.category(CurrencyCategory).syncConversionTable(std::chrono::seconds(0));
     if (!job) {
-        if (before.isValid() && before.secsTo(QDateTime::currentDateTime()) == 0) {
+        switch (Currency::lastSyncResult()) {
+        case Currency::TableFresh:
+        case Currency::DownloadStarted:
             output.writeLine(TOOL_I18N("Rates are current: %1").arg(ratesText()));
             return output.failed() ? ConversionFailed : Success;
-        }
-        if (qEnvironmentVariableIsSet("LUMOVELMORA_NO_DOWNLOAD"))
+        case Currency::DownloadsSwitchedOff:
             return fail(TOOL_I18N("no download started: downloads are switched off (LUMOVELMORA_NO_DOWNLOAD)"));
-        return fail(TOOL_I18N("no download started: the host is offline, or LUMOVELMORA_RATES_URL is not an "
-                              "https URL"));
+        case Currency::HostOffline:
+            return fail(TOOL_I18N("no download started: the host is offline"));
+        case Currency::NotHttps:
+            return fail(TOOL_I18N("no download started: LUMOVELMORA_RATES_URL is not an https URL"));
+        case Currency::NetworkUnavailable:
+        case Currency::NoApplication:
+        case Currency::NotSynced:
+            break;
+        }
+        return fail(TOOL_I18N("no download started: the network support of the library could not be loaded"));
     }
     UpdateJob::Outcome outcome = UpdateJob::Pending;
     QString error;

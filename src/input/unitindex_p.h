@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -13,28 +12,11 @@
 
 #include <vector>
 
+#include "matchkey_p.h"
+#include "stringindex_p.h"
+
 namespace Velmora
 {
-
-// Longest text that matching looks at; no unit name comes near it.
-inline constexpr qsizetype maximumMatchLength = 64;
-
-/// @p text without diacritics, with ASCII stand-ins for the signs people
-/// cannot type ("µ" as "u", "°" as "deg", "²" as "2", primes as quotes) and
-/// without spaces, dots, hyphens and carets; lower case when @p foldCase.
-/// Empty when the text is longer than maximumMatchLength.
-QString matchKey(QStringView text, bool foldCase);
-
-/// Neither control characters nor broken surrogate pairs.
-bool isCleanText(QStringView text);
-
-/// Optimal string alignment distance (edits and swaps of neighbours) of
-/// @p a and @p b, or bound + 1 once it exceeds @p bound.
-int boundedDistance(QStringView a, QStringView b, int bound);
-
-/// The edits allowed for a key of @p length characters: none up to three,
-/// so that short symbols match nothing else, then one more per few letters.
-int allowedDistance(qsizetype length);
 
 /// What one unit text resolves to within a category (or across all).
 struct UnitResolution {
@@ -89,13 +71,11 @@ private:
         int nextSameCaseKey = -1;
         int nextSameFoldKey = -1;
     };
-    // Open addressing over the distinct keys of one kind: the first name
-    // with each key (in the order names were added), or -1 for an empty slot.
-    // Flat tables: a hash of lists would cost thousands of allocations.
-    struct KeyTable {
-        std::vector<int> heads;
-        std::size_t mask = 0;
-    };
+    // The distinct keys of one kind, each to the first name with that key
+    // (in the order names were added); the rest follow through Name's next
+    // fields. Flat tables: a hash of lists would cost thousands of
+    // allocations.
+    using KeyTable = StringIndex;
     void buildTable(KeyTable &table, QString Name::*key, int Name::*next);
     int firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const;
     struct Candidate {

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "matchkey_p.h"
+
+#include <algorithm>
+
+namespace Velmora
+{
+
+namespace
+{
+
+// Nested decompositions are at most a few levels deep; the bound keeps a
+// hostile character from recursing further.
+constexpr int maximumDecompositionDepth = 4;
+
+bool isDroppedInKey(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'\t':
+    case u'.':
+    case u'-':
+    case u'_':
+    case u'^':
+    case 0x00A0: // no-break space
+    case 0x00B7: // middle dot
+    case 0x2009: // thin space
+    case 0x2010: // hyphen
+    case 0x2011: // non-breaking hyphen
+    case 0x2012: // figure dash
+    case 0x2013: // en dash
+    case 0x202F: // narrow no-break space
+    case 0x22C5: // dot operator
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Stand-ins for characters that a keyboard may not offer, or that the
+// decomposition tables leave alone. Empty when the character has none.
+QLatin1StringView standIn(char16_t c)
+{
+    switch (c) {
+    case 0x00B0: // degree sign
+    case 0x00BA: // masculine ordinal, often typed for it
+        return QLatin1StringView("deg");
+    case 0x00B5: // micro sign
+    case 0x03BC: // Greek mu
+        return QLatin1StringView("u");
+    case 0x03A9: // Greek capital omega
+    case 0x2126: // ohm sign
+    case 0x03C9:
+        return QLatin1StringView("ohm");
+    case 0x2032: // prime
+    case 0x2018:
+    case 0x2019:
+    case 0x00B4:
+        return QLatin1StringView("'");
+    case 0x2033: // double prime
+    case 0x201C:
+    case 0x201D:
+        return QLatin1StringView("\"");
+    case 0x00F8:
+        return QLatin1StringView("o");
+    case 0x00D8:
+        return QLatin1StringView("O");
+    case 0x00E6:
+        return QLatin1StringView("ae");
+    case 0x00C6:
+        return QLatin1StringView("AE");
+    case 0x0153:
+        return QLatin1StringView("oe");
+    case 0x0152:
+        return QLatin1StringView("OE");
+    case 0x00DF:
+        return QLatin1StringView("ss");
+    case 0x0142:
+        return QLatin1StringView("l");
+    case 0x0141:
+        return QLatin1StringView("L");
+    default:
+        return QLatin1StringView();
+    }
+}
+
+void appendKey(QString &key, QChar c, bool foldCase, int depth)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        if (isDroppedInKey(u))
+            return;
+        key.append(foldCase && u >= u'A' && u <= u'Z' ? QChar(u + 32) : c);
+        return;
+    }
+    if (isDroppedInKey(u) || c.isMark())
+        return;
+    if (const QLatin1StringView replacement = standIn(u); !replacement.isEmpty()) {
+        for (const char r : replacement)
+            appendKey(key, QLatin1Char(r), foldCase, depth);
+        return;
+    }
+    if (!c.isSurrogate() && depth < maximumDecompositionDepth
+        && c.decompositionTag() != QChar::NoDecomposition) {
+        const QString parts = c.decomposition();
+        for (const QChar part : parts)
+            appendKey(key, part, foldCase, depth + 1);
+        return;
+    }
+    key.append(foldCase && !c.isSurrogate() ? c.toCaseFolded() : c);
+}
+
+} // namespace
+
+QString matchKey(QStringView text, bool foldCase)
+{
+    QString key;
+    if (text.size() > maximumMatchLength)
+        return key;
+    key.reserve(text.size() + 4);
+    for (const QChar c : text)
+        appendKey(key, c, foldCase, 0);
+    return key;
+}
+
+bool isCleanText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c < 0x20 && c != u'\t') || c == 0x7F || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int boundedDistance(QStringView a, QStringView b, int bound)
+{
+    const qsizetype la = a.size();
+    const qsizetype lb = b.size();
+    if (la > maximumMatchLength || lb > maximumMatchLength)
+        return bound + 1;
+    if (std::abs(la - lb) > bound)
+        return bound + 1;
+    // Three rows of the optimal string alignment table (two back for swaps),
+    // rotated rather than copied. Only the band |i - j| <= bound can stay
+    // within the bound; the cells beside it hold bound + 1.
+    const int outside = bound + 1;
+    int rows[3][maximumMatchLength + 2];
+    int *before = rows[0];
+    int *previous = rows[1];
+    int *current = rows[2];
+    for (qsizetype j = 0; j <= lb + 1; ++j) {
+        previous[j] = j <= bound ? int(j) : outside;
+        before[j] = outside;
+        current[j] = outside;
+    }
+    const QChar *pa = a.data();
+    const QChar *pb = b.data();
+    for (qsizetype i = 1; i <= la; ++i) {
+        const qsizetype low = std::max<qsizetype>(1, i - bound);
+        const qsizetype high = std::min<qsizetype>(lb, i + bound);
+        current[low - 1] = low == 1 ? std::min<int>(int(i), outside) : outside;
+        int rowMinimum = current[low - 1];
+        const QChar ca = pa[i - 1];
+        for (qsizetype j = low; j <= high; ++j) {
+            const QChar cb = pb[j - 1];
+            int value = previous[j - 1] + (ca == cb ? 0 : 1);
+            value = std::min(value, previous[j] + 1);
+            value = std::min(value, current[j - 1] + 1);
+            if (i > 1 && j > 1 && ca == pb[j - 2] && pa[i - 2] == cb)
+                value = std::min(value, before[j - 2] + 1);
+            current[j] = std::min(value, outside);
+            rowMinimum = std::min(rowMinimum, current[j]);
+        }
+        if (high + 1 <= lb + 1)
+            current[high + 1] = outside;
+        if (rowMinimum > bound)
+            return outside;
+        int *const oldest = before;
+        before = previous;
+        previous = current;
+        current = oldest;
+    }
+    return std::min(previous[lb], outside);
+}
+
+int allowedDistance(qsizetype length)
+{
+    if (length <= 3)
+        return 0;
+    if (length <= 5)
+        return 1;
+    if (length <= 9)
+        return 2;
+    return 3;
+}
+
+} // namespace Velmora

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+
+namespace Velmora
+{
+
+// Longest text that matching looks at; no unit name comes near it.
+inline constexpr qsizetype maximumMatchLength = 64;
+
+/// @p text without diacritics, with ASCII stand-ins for the signs people
+/// cannot type ("µ" as "u", "°" as "deg", "²" as "2", primes as quotes) and
+/// without spaces, dots, hyphens and carets; lower case when @p foldCase.
+/// Empty when the text is longer than maximumMatchLength.
+QString matchKey(QStringView text, bool foldCase);
+
+/// Neither control characters nor broken surrogate pairs.
+bool isCleanText(QStringView text);
+
+/// Optimal string alignment distance (edits and swaps of neighbours) of
+/// @p a and @p b, or bound + 1 once it exceeds @p bound.
+int boundedDistance(QStringView a, QStringView b, int bound);
+
+/// The edits allowed for a key of @p length characters: none up to three,
+/// so that short symbols match nothing else, then one more per few letters.
+int allowedDistance(qsizetype length);
+
+} // namespace Velmora

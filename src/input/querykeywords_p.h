@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QStringList>
+
+#include <Velmora/velmora_export.h>
+
+namespace Velmora
+{
+
+/// The keywords between a quantity and its target: the English ones, those
+/// of the user's language and "=". Exported for the library's own tool.
+VELMORA_EXPORT QStringList queryKeywords();
+
+} // namespace Velmora
