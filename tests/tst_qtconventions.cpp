@@ -244,11 +244,13 @@ void TestQtConventions::failureKinds_data()
     QTest::newRow("currency without rate") << Value(1, Usd).convertTo(Eur) << false << true << true;
     QTest::newRow("into currency without rate") << Value(1, Eur).convertTo(Usd) << false << true << true;
     QTest::newRow("NaN source") << Value(nan, Kilometer).convertTo(Meter) << false << true << true;
+    QTest::newRow("overflowing result") << Value(1e308, Kilometer).convertTo(Millimeter) << false << true << true;
     // Made from what no category knows: not null, no unit.
     QTest::newRow("unknown name") << Value(1, u"flurb") << false << false << false;
     QTest::newRow("unknown identifier") << Value(1, static_cast<UnitId>(12345)) << false << false << false;
     // Not failures.
-    QTest::newRow("infinite") << Value(1e308, Kilometer).convertTo(Millimeter) << false << true << false;
+    QTest::newRow("infinite at a pole")
+        << Value(0, MilePerUSGallon).convertTo(LitersPer100Kilometers) << false << true << false;
     QTest::newRow("retired currency") << Value(1, Eur).convertTo(Dem) << false << true << false;
 }
 

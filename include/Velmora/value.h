@@ -34,10 +34,11 @@ class ValuePrivate;
  * - A value that is not null, with a valid unit and a NaN number: a
  *   conversion that can be made but has no number to give. A currency whose
  *   rate is not known (no rate table yet, or the table lacks that currency)
- *   on either side, or a source number that is NaN.
+ *   on either side, a source number that is NaN, or a finite source number
+ *   whose result overflows (1e308 km in millimeters).
  * - A value that is not null without a unit: made from a name or identifier
  *   that no category knows.
- * An infinite number is valid: 1e308 km in millimeters is +infinity mm.
+ * An infinite number is valid where it is exact: 0 miles per US gallon are +infinity l/100 km.
  */
 class VELMORA_EXPORT Value
 {
