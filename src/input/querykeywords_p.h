@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QStringView>
 
 #include <Velmora/velmora_export.h>
 
@@ -11,5 +12,9 @@ namespace Velmora
 /// The keywords between a quantity and its target: the English ones, those
 /// of the user's language and "=". Exported for the library's own tool.
 VELMORA_EXPORT QStringList queryKeywords();
+
+/// Whether @p word is one of @p keywords: in any case, except one-letter
+/// keywords, which are keywords only as written.
+bool isKeyword(QStringView word, const QStringList &keywords);
 
 } // namespace Velmora
