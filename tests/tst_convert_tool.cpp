@@ -717,11 +717,10 @@ void TestConvertTool::json_data()
         << QByteArray() << 1
         << QStringList{QStringLiteral(
                R"({"error":{"failed":"kmz","kind":"UnknownUnit","message":"unknown unit 'kmz'; did you mean )"
-               R"('km' (Length), or 'km2' (Area), or 'km3' (Volume)?","suggestions":[{"category":"Length",)"
-               R"("name":"km","unit":{"id":2007,"symbol":"km"}},{"category":"Area","name":"km2","unit":)"
-               R"({"id":1007,"symbol":"km²"}},{"category":"Volume","name":"km3","unit":{"id":3007,"symbol":)"
-               R"("km³"}},{"category":"Speed","name":"kmh","unit":{"id":9001,"symbol":"km/h"}},)"
-               R"({"category":"Frequency","name":"kHz","unit":{"id":17007,"symbol":"kHz"}}]},"input":"1 kmz m"})")};
+               R"('km' (Length), or 'kmh' (Speed), or 'kHz' (Frequency)?","suggestions":[{"category":"Length",)"
+               R"("name":"km","unit":{"id":2007,"symbol":"km"}},{"category":"Speed","name":"kmh","unit":)"
+               R"({"id":9001,"symbol":"km/h"}},{"category":"Frequency","name":"kHz","unit":{"id":17007,)"
+               R"("symbol":"kHz"}}]},"input":"1 kmz m"})")};
     QTest::newRow("JSON Lines")
         << QStringList{QStringLiteral("--json"), stdinArgument}
         << QByteArray("1 mi in km\nzorkmid\n\n1.75 h h;min\n1 USD EUR\n") << 1

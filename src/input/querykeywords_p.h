@@ -14,7 +14,7 @@ namespace Velmora
 VELMORA_EXPORT QStringList queryKeywords();
 
 /// Whether @p word is one of @p keywords: in any case, except one-letter
-/// keywords, which are keywords only as written.
-bool isKeyword(QStringView word, const QStringList &keywords);
+/// keywords, which are keywords only as written. Exported for the library's own tool.
+VELMORA_EXPORT bool isKeyword(QStringView word, const QStringList &keywords);
 
 } // namespace Velmora

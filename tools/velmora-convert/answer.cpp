@@ -133,29 +133,27 @@ Answer Answerer::answer(const QStringList &words, const QString &text, Bare bare
         answerParsed(result, bare, a);
         return a;
     }
-    // AMOUNT UNIT TARGET-UNIT without a keyword: the last word as the target.
+    // Without a keyword, the last word as the target: its failure names the
+    // unknown unit alone ("zorkmid", not "km zorkmid").
     bool hasKeyword = false;
     for (const QString &word : written)
         hasKeyword = hasKeyword || isKeyword(word);
-    if (!hasKeyword && written.size() >= 2) {
-        const QString withTarget =
-            written.mid(0, written.size() - 1).join(QLatin1Char(' ')) + QStringLiteral(" = ") + written.constLast();
-        const ParseResult targeted = m_converter.parse(withTarget, QLocale());
+    if (!hasKeyword && written.size() == 3) {
+        const ParseResult targeted = m_converter.parse(
+            written.mid(0, 2).join(QLatin1Char(' ')) + QStringLiteral(" = ") + written.constLast(), QLocale());
         if (targeted.isValid()) {
             answerParsed(targeted, bare, a);
             return a;
         }
-        if (written.size() == 3) {
-            refuse(a, targeted, text);
-            // Two exact names of different categories say so plainly.
-            const Unit unit = m_converter.unit(written.at(1));
-            const UnitCategory other = m_converter.categoryForUnit(written.at(2));
-            if (targeted.error() == ParseResult::MixedCategories && unit.isValid() && !other.isNull())
-                fail(a, Answer::DifferentCategories,
-                     TOOL_I18N("cannot convert %1 (%2) to %3 (%4)")
-                         .arg(unit.description(), unit.category().name(), written.at(2), other.name()));
-            return a;
-        }
+        refuse(a, targeted, text);
+        // Two exact names of different categories say so plainly.
+        const Unit unit = m_converter.unit(written.at(1));
+        const UnitCategory other = m_converter.categoryForUnit(written.at(2));
+        if (targeted.error() == ParseResult::MixedCategories && unit.isValid() && !other.isNull())
+            fail(a, Answer::DifferentCategories,
+                 TOOL_I18N("cannot convert %1 (%2) to %3 (%4)")
+                     .arg(unit.description(), unit.category().name(), written.at(2), other.name()));
+        return a;
     }
     refuse(a, result, text);
     return a;
@@ -369,7 +367,7 @@ void Answerer::refuse(Answer &a, const ParseResult &result, const QString &text)
 
 bool Answerer::isKeyword(const QString &word) const
 {
-    return queryKeywords().contains(word, Qt::CaseInsensitive);
+    return Velmora::isKeyword(word, queryKeywords());
 }
 
 QString Answerer::didYouMean(const QList<UnitMatch> &matches) const

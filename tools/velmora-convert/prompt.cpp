@@ -60,7 +60,7 @@ char **completeWord(const char *text, int start, int)
 {
     QStringList before = QString::fromUtf8(rl_line_buffer, start).simplified().split(QLatin1Char(' '),
                                                                                    Qt::SkipEmptyParts);
-    if (!before.isEmpty() && queryKeywords().contains(before.constLast(), Qt::CaseInsensitive))
+    if (!before.isEmpty() && isKeyword(before.constLast(), queryKeywords()))
         before.removeLast();
     const CategoryId category =
         before.size() >= 2 ? promptAnswerer->categoryOf(before.join(QLatin1Char(' '))) : InvalidCategory;

@@ -109,7 +109,7 @@ int updateRates(int &argc, char **argv, const Converter &converter, Output &outp
             output.writeLine(TOOL_I18N("Rates updated: %1").arg(ratesText()));
         return output.failed() ? ConversionFailed : Success;
     }
-    const QString kept = Currency::lastConversionTableUpdate().isValid()
+    const QString kept = Currency::hasUsableConversionTable()
         ? TOOL_I18N("the %1 stay in use").arg(ratesText())
         : TOOL_I18N("no rates are available yet");
     return fail(TOOL_I18N("the download failed: %1; %2").arg(error, kept));
