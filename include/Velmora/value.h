@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <QLocale>
 #include <QAnyStringView>
 #include <QSharedDataPointer>
 #include <QString>
@@ -93,6 +94,46 @@ public:
     /// Unit::toSymbolString(); an empty string when the value is not valid.
     QString toSymbolString(int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;
+
+    /// Renders as toString() does, with the numbers in @p locale
+    /// ("1.234,5 Meter" for German) whatever the default locale is; the
+    /// words stay in the language in force. The C locale writes no group
+    /// separator.
+    QString toString(const QLocale &locale, int fieldWidth = 0, char format = 'g', int precision = -1,
+                     const QChar &fillChar = QLatin1Char(' ')) const;
+    /// The numbers in the locale of @p language: toString(QLocale::German)
+    /// would otherwise be taken for a field width.
+    QString toString(QLocale::Language language, int fieldWidth = 0, char format = 'g', int precision = -1,
+                     const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toString(QLocale(language), fieldWidth, format, precision, fillChar);
+    }
+    /// The numbers in the locale of @p language in @p territory.
+    QString toString(QLocale::Language language, QLocale::Territory territory, int fieldWidth = 0,
+                     char format = 'g', int precision = -1, const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toString(QLocale(language, territory), fieldWidth, format, precision, fillChar);
+    }
+    /// A territory alone names no locale's numbers.
+    QString toString(QLocale::Territory, int = 0, char = 'g', int = -1, const QChar & = QLatin1Char(' ')) const = delete;
+    /// Renders as toSymbolString() does, with the number in @p locale.
+    QString toSymbolString(const QLocale &locale, int fieldWidth = 0, char format = 'g', int precision = -1,
+                           const QChar &fillChar = QLatin1Char(' ')) const;
+    /// The number in the locale of @p language.
+    QString toSymbolString(QLocale::Language language, int fieldWidth = 0, char format = 'g', int precision = -1,
+                           const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toSymbolString(QLocale(language), fieldWidth, format, precision, fillChar);
+    }
+    /// The number in the locale of @p language in @p territory.
+    QString toSymbolString(QLocale::Language language, QLocale::Territory territory, int fieldWidth = 0,
+                           char format = 'g', int precision = -1, const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toSymbolString(QLocale(language, territory), fieldWidth, format, precision, fillChar);
+    }
+    /// A territory alone names no locale's numbers.
+    QString toSymbolString(QLocale::Territory, int = 0, char = 'g', int = -1,
+                           const QChar & = QLatin1Char(' ')) const = delete;
 
     /// Rounds half away from zero to @p decimals decimal places, in place.
     Value &round(unsigned int decimals);
