@@ -42,7 +42,11 @@ file(GLOB tool_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/tools/velmora-conver
 list(SORT tool_sources)
 extract(${WORK_DIR}/tool.pot "-kTOOL_I18N:1;-kTOOL_I18NP:1,2;--add-comments=Translators:" "velmora-convert command-line tool"
     ${tool_sources})
-foreach(name texts descriptions synonyms real integer tool)
+# The converter application's texts, qsTr() in its QML, under one context.
+file(GLOB converter_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/apps/converter/qml/*.qml)
+list(SORT converter_sources)
+extract(${WORK_DIR}/converter.pot "--language=JavaScript;-kqsTr:1" "velmora-converter application" ${converter_sources})
+foreach(name texts descriptions synonyms real integer tool converter)
     if(EXISTS ${WORK_DIR}/${name}.pot)
         list(APPEND pieces ${WORK_DIR}/${name}.pot)
     endif()

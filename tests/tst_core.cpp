@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "testutil.h"
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void nullObjects();
     void rendering_data();
     void rendering();
+    void renderingInLocale_data();
+    void renderingInLocale();
     void symbolRendering();
     void unitEquality();
     void lookups_data();
@@ -115,7 +118,11 @@ void TestCore::rendering_data()
     QTest::newRow("negative whole") << "m" << -2.0 << 0 << 'g' << -1 << blank << "-2 meters";
     QTest::newRow("int32 maximum is whole") << "m" << 2147483647.0 << 0 << 'g' << -1 << blank << "2147483647 meters";
     QTest::newRow("int32 minimum is whole") << "m" << -2147483648.0 << 0 << 'g' << -1 << blank << "-2147483648 meters";
-    QTest::newRow("beyond int32 is real") << "m" << 3e9 << 0 << 'g' << -1 << blank << "3e+09 meters";
+    QTest::newRow("beyond int32 is whole") << "m" << 3e9 << 0 << 'g' << -1 << blank << "3000000000 meters";
+    QTest::newRow("64-bit whole") << "m" << 1.8e19 << 0 << 'g' << -1 << blank << "18000000000000000000 meters";
+    QTest::newRow("negative 64-bit whole") << "m" << -1e19 << 0 << 'g' << -1 << blank << "-10000000000000000000 meters";
+    QTest::newRow("beyond 64 bits is real") << "m" << 2e19 << 0 << 'g' << -1 << blank << "2e+19 meters";
+    QTest::newRow("one written without a fraction is singular") << "m" << 1.0 << 0 << 'g' << 3 << blank << "1 meter";
     QTest::newRow("NaN is real") << "m" << std::nan("") << 0 << 'g' << -1 << blank << "nan meters";
     QTest::newRow("infinity is real") << "m" << std::numeric_limits<double>::infinity() << 0 << 'g' << -1 << blank << "inf meters";
     QTest::newRow("exponent format") << "m" << 1234.5 << 0 << 'e' << 2 << blank << "1.23e+03 meters";
@@ -140,6 +147,52 @@ void TestCore::rendering()
     const Value value(number, found);
     // A value renders nothing when its number is NaN; otherwise as its unit.
     QCOMPARE(value.toString(width, format, precision, fill), std::isnan(number) ? QString() : expected);
+}
+
+namespace
+{
+
+// Whether toString() takes an argument of type T as its first.
+template<typename T, typename = void>
+struct RendersWith : std::false_type {
+};
+template<typename T>
+struct RendersWith<T, std::void_t<decltype(std::declval<const Value &>().toString(std::declval<T>()))>>
+    : std::true_type {
+};
+
+} // namespace
+
+// A QLocale given by name, by language or by language and territory writes
+// the numbers; an enumerator is never taken for a field width.
+static_assert(RendersWith<QLocale::Language>::value);
+static_assert(!RendersWith<QLocale::Territory>::value, "a territory alone names no locale");
+
+void TestCore::renderingInLocale_data()
+{
+    QTest::addColumn<QString>("rendered");
+    QTest::addColumn<QString>("expected");
+    const Value real(1234.5, Meter);
+    const Value whole(2200000, Meter);
+    QTest::newRow("language") << real.toString(QLocale::German) << "1.234,5 meters";
+    QTest::newRow("language with formatting") << real.toString(QLocale::German, 0, 'f', 2) << "1.234,50 meters";
+    QTest::newRow("language and territory") << whole.toString(QLocale::Spanish, QLocale::Spain) << "2.200.000 meters";
+    QTest::newRow("QLocale") << whole.toString(QLocale(QStringLiteral("pl_PL"))) << u"2\u00a0200\u00a0000 meters"_qs;
+    QTest::newRow("C locale") << whole.toString(QLocale::c()) << "2200000 meters";
+    QTest::newRow("width and fill") << real.toString(QLocale::French, 10, 'f', 1, QLatin1Char('*'))
+                                    << u"***1\u202f234,5 meters"_qs;
+    QTest::newRow("symbol") << real.toSymbolString(QLocale::German) << "1.234,5 m";
+    QTest::newRow("symbol, language and territory") << whole.toSymbolString(QLocale::French, QLocale::France, 0, 'f', 0)
+                                                    << u"2\u202f200\u202f000 m"_qs;
+    QTest::newRow("default locale untouched") << real.toString() << "1234.5 meters";
+    QTest::newRow("invalid value") << Value(1.0, QStringLiteral("no such unit")).toString(QLocale::German) << "";
+}
+
+void TestCore::renderingInLocale()
+{
+    QFETCH(QString, rendered);
+    QFETCH(QString, expected);
+    QCOMPARE(rendered, expected);
 }
 
 void TestCore::symbolRendering()

@@ -294,8 +294,11 @@ void TestCurrencyRateTable::lazyRead_data()
 
     QTest::newRow("missing table") << QStringLiteral("missing") << -1 << QString();
     QTest::newRow("broken table") << QStringLiteral("broken") << int(QtCriticalMsg) << QString::fromLatin1(parseMessage);
+    // Too large is not unparsable: it says so, with the path.
     QTest::newRow("table over the size limit") << QStringLiteral("large") << int(QtCriticalMsg)
-                                               << QString::fromLatin1(parseMessage);
+                                               << QStringLiteral("currency conversion table %1 is larger than %2 bytes, not read")
+                                                      .arg(currencyCacheFilePath())
+                                                      .arg(maxRateDocumentSize);
     QTest::newRow("FIFO at the table's place") << QStringLiteral("fifo") << int(QtWarningMsg)
                                                << QStringLiteral("currency conversion table");
     QTest::newRow("directory at the table's place") << QStringLiteral("directory") << int(QtWarningMsg)

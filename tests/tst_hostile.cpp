@@ -374,7 +374,11 @@ void TestHostile::rateDocuments()
     file.close();
     const auto fromFile = buildCurrencyCategory();
     const auto untouched = buildCurrencyCategory();
-    if (!wellFormed)
+    // A file that is merely too large is not read, and not called unparsable.
+    if (!wellFormed && document.size() > maxRateDocumentSize)
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("currency conversion table %1 is larger than %2 bytes, not read")
+                                                           .arg(path).arg(maxRateDocumentSize)));
+    else if (!wellFormed)
         QTest::ignoreMessage(QtCriticalMsg, "currency conversion fetch could not parse obtained XML, update aborted");
     QCOMPARE(readConversionTable(*fromFile, path), wellFormed);
     // ...and as a downloaded body.
@@ -416,7 +420,10 @@ void TestHostile::tableReadAtConversion()
 
     // Reported once; the unchanged file is not read again.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt == 0)
+        if (attempt == 0 && document.size() > maxRateDocumentSize)
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("currency conversion table %1 is larger than %2 bytes, not read")
+                                                               .arg(file.fileName()).arg(maxRateDocumentSize)));
+        else if (attempt == 0)
             QTest::ignoreMessage(QtCriticalMsg,
                                  "currency conversion fetch could not parse obtained XML, update aborted");
         const Value euros = Value(2.0, QStringLiteral("USD")).convertTo(QStringLiteral("EUR"));

@@ -26,6 +26,19 @@ QString language()
     return QString::fromLocal8Bit(qgetenv("LANGUAGE"));
 }
 
+// Amounts whose numbers a locale would group, one per line.
+QStringList groupableRenderings(const QLocale *locale)
+{
+    const Value values[] = {Value(2200000, Meter), Value(1234567.5, Meter), Value(36e12, Erg), Value(2.5, Kilometer)};
+    QStringList lines;
+    for (const Value &value : values) {
+        const int precision = value.number() == 1234567.5 ? 1 : -1;
+        lines << (locale ? value.toString(*locale, 0, 'f', precision) : value.toString(0, 'f', precision));
+        lines << (locale ? value.toSymbolString(*locale, 0, 'f', precision) : value.toSymbolString(0, 'f', precision));
+    }
+    return lines;
+}
+
 // Every symbol and synonym of every unit, with the identifier it finds.
 QMap<QString, int> englishNames()
 {
@@ -56,6 +69,7 @@ private Q_SLOTS:
     void lookups();
     void englishNamesStillFind();
     void queryKeyword();
+    void cNumbersUngrouped();
 };
 
 void TestLanguages::initTestCase()
@@ -96,6 +110,14 @@ void TestLanguages::renderings_data()
         row("integer grouping", Value(12345678, Meter).toString(), "12.345.678 metros");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
         row("temperature", Value(20, Celsius).toString(), "20 grados Celsius");
+        row("1234567.5", Value(1234567.5, Meter).toString(0, 'f', 1), "1.234.567,5 metros");
+        row("2200000", Value(2200000, Meter).toString(), "2.200.000 metros");
+        row("four digits stay whole", Value(5000, Meter).toString(), "5000 metros");
+        row("five digits group", Value(22000, Meter).toString(), "22.000 metros");
+        row("64-bit whole", Value(36e12, Erg).toString(), "36.000.000.000.000 ergios");
+        row("one written with a zero", Value(1, Kilometer).toString(0, 'f', 1), "1,0 kilómetro");
+        row("fraction", Value(1.5, Mile).toString(), "1,5 millas");
+        row("explicit locale", Value(2200000, Meter).toString(QLocale::Polish), "2\u00a0200\u00a0000 metros");
     } else if (lang == QLatin1String("fr")) {
         row("category", converter.category(LengthCategory).name(), "Longueur");
         row("integer", Value(5, Kilometer).toString(), "5 kilomètres");
@@ -106,6 +128,15 @@ void TestLanguages::renderings_data()
         row("grouping", Value(12345678.5, Meter).toString(0, 'f', 1), "12\u202f345\u202f678,5 mètres");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
         row("translated symbol", Value(3, Megabyte).toSymbolString(), "3 Mo");
+        row("1234567.5", Value(1234567.5, Meter).toString(0, 'f', 1), "1\u202f234\u202f567,5 mètres");
+        row("2200000", Value(2200000, Meter).toString(), "2\u202f200\u202f000 mètres");
+        // The integer part 0 or 1 takes the singular, with a fraction too.
+        row("1.5 is singular", Value(1.5, Mile).toString(), "1,5 mile");
+        row("0.5 is singular", Value(0.5, Kilometer).toString(), "0,5 kilomètre");
+        row("1.99 is singular", Value(1.99, Kilometer).toString(), "1,99 kilomètre");
+        row("2.25 is plural", Value(2.25, Mile).toString(), "2,25 miles");
+        row("64-bit whole", Value(36e12, Erg).toString(), "36\u202f000\u202f000\u202f000\u202f000 ergs");
+        row("explicit locale", Value(2200000, Meter).toString(QLocale::German), "2.200.000 mètres");
     } else if (lang == QLatin1String("de")) {
         row("category", converter.category(LengthCategory).name(), "Länge");
         row("integer", Value(5, Kilometer).toString(), "5 Kilometer");
@@ -116,6 +147,14 @@ void TestLanguages::renderings_data()
         row("integer grouping", Value(12345678, Meter).toString(), "12.345.678 Meter");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
         row("translated symbol", Value(2, NauticalMile).toSymbolString(), "2 sm");
+        row("1234567.5", Value(1234567.5, Meter).toString(0, 'f', 1), "1.234.567,5 Meter");
+        row("2200000", Value(2200000, Meter).toString(), "2.200.000 Meter");
+        row("64-bit whole", Value(36e12, Erg).toString(), "36.000.000.000.000 Erg");
+        row("fraction", Value(1.5, Mile).toString(), "1,5 Meilen");
+        row("explicit locale", Value(1234567.5, Meter).toString(QLocale::Spanish, 0, 'f', 1), "1.234.567,5 Meter");
+        row("explicit C locale", Value(2.5, Kilometer).toString(QLocale::C), "2.5 Kilometer");
+        row("explicit locale and territory", Value(2200000, Kilometer).toSymbolString(QLocale::French, QLocale::France, 0, 'f', 0),
+            "2\u202f200\u202f000 km");
     } else if (lang == QLatin1String("pl")) {
         row("category", converter.category(LengthCategory).name(), "Długość");
         row("1", Value(1, Kilometer).toString(), "1 kilometr");
@@ -127,6 +166,20 @@ void TestLanguages::renderings_data()
         row("real", Value(2.5, Kilometer).toString(), "2,5 kilometra");
         row("grouping", Value(12345678.5, Meter).toString(0, 'f', 1), "12\u00a0345\u00a0678,5 metra");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2,5 km");
+        row("1234567.5", Value(1234567.5, Meter).toString(0, 'f', 1), "1\u00a0234\u00a0567,5 metra");
+        row("2200000", Value(2200000, Meter).toString(), "2\u00a0200\u00a0000 metrów");
+        row("four digits stay whole", Value(5000, Meter).toString(), "5000 metrów");
+        // A fraction takes the real form, whatever its integer part.
+        row("1.5", Value(1.5, Kilometer).toString(), "1,5 kilometra");
+        row("0.5", Value(0.5, Mile).toString(), "0,5 mili");
+        row("22.5", Value(22.5, Mile).toString(), "22,5 mili");
+        row("64-bit whole", Value(36e12, Erg).toString(), "36\u00a0000\u00a0000\u00a0000\u00a0000 ergów");
+        row("64-bit few", Value(22000000000002.0, Kilometer).toString(), "22\u00a0000\u00a0000\u00a0000\u00a0002 kilometry");
+        row("beyond 32 bits", Value(3e9, Meter).toString(), "3\u00a0000\u00a0000\u00a0000 metrów");
+        // Written without a fraction, a fractional amount is counted.
+        row("written as many", Value(1234567.5, Kilometer).toString(), "1,23457E+06 kilometrów");
+        row("written as few", Value(22.25, Kilometer).toString(0, 'g', 2), "22 kilometry");
+        row("explicit locale", Value(1234.5, Meter).toString(QLocale::English, QLocale::UnitedStates), "1,234.5 metra");
     }
 }
 
@@ -255,8 +308,41 @@ void TestLanguages::queryKeyword()
     }
 }
 
+// A translated language with the C locale's numbers (LANG=C.UTF-8, the
+// default locale left to the system): no group separator a reader of the
+// language could take for a decimal point.
+void TestLanguages::cNumbersUngrouped()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--c-numbers")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The same words, with the numbers of the C locale asked for by name.
+    const QLocale c = QLocale::c();
+    QCOMPARE(lines, groupableRenderings(&c));
+    for (const QString &line : lines) {
+        QVERIFY2(line.contains(QLatin1String("2200000")) || line.contains(QLatin1String("1234567.5"))
+                     || line.contains(QLatin1String("36000000000000")) || line.contains(QLatin1String("2.5")),
+                 qPrintable(line));
+    }
+    if (language() == QLatin1String("de")) {
+        QCOMPARE(lines.first(), QStringLiteral("2200000 Meter"));
+        QCOMPARE(lines.at(2), QStringLiteral("1234567.5 Meter"));
+    }
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], "--c-numbers") == 0) {
+        // The system's locale stays the default: its numbers are LANG's.
+        QCoreApplication app(argc, argv);
+        if (!bindtextdomain("velmora6", VELMORA_TEST_INSTALLED_LOCALE_DIR))
+            return 1;
+        const QByteArray out = groupableRenderings(nullptr).join(QLatin1Char('\n')).toUtf8() + '\n';
+        fwrite(out.constData(), 1, out.size(), stdout);
+        return 0;
+    }
     if (argc == 2 && qstrcmp(argv[1], "--english-names") == 0) {
         const QMap<QString, int> names = englishNames();
         QByteArray out;

@@ -2,24 +2,34 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QSharedDataPointer>
 #include <QString>
+#include <QtCore/qobjectdefs.h>
 
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 #include <Velmora/velmora_export.h>
 
+QT_FORWARD_DECLARE_CLASS(QDebug)
+
 namespace Velmora
 {
+
+class UnitMatchPrivate;
 
 /**
  * One candidate unit for a text someone typed, as Converter::matchUnits()
  * and Converter::completeUnits() give it: the unit, the name of it that
  * matched and how closely it matched.
+ *
+ * Copies share their data; nothing changes a match once made.
  */
 class VELMORA_EXPORT UnitMatch
 {
+    Q_GADGET
+
 public:
     /// How the text met the unit's name, closest first.
     enum Kind {
@@ -36,10 +46,24 @@ public:
         PrefixMatch = 4,
     };
 
+    Q_ENUM(Kind)
+
     /// A null match: no unit, ExactMatch, distance 0.
     UnitMatch();
     /// A match of @p unit through its name @p name.
     UnitMatch(const Unit &unit, const QString &name, Kind kind, int distance = 0);
+    /// Shares the data of @p other.
+    UnitMatch(const UnitMatch &other);
+    /// Takes the data of @p other, which becomes a null match.
+    UnitMatch(UnitMatch &&other) noexcept;
+    /// Releases the shared data.
+    ~UnitMatch();
+    /// Shares the data of @p other.
+    UnitMatch &operator=(const UnitMatch &other);
+    /// Exchanges the data with @p other.
+    UnitMatch &operator=(UnitMatch &&other) noexcept;
+    /// Exchanges the data with @p other.
+    void swap(UnitMatch &other) noexcept { d.swap(other.d); }
 
     /// True when there is no unit.
     bool isNull() const;
@@ -62,10 +86,7 @@ public:
     bool operator!=(const UnitMatch &other) const;
 
 private:
-    Unit m_unit;
-    QString m_name;
-    Kind m_kind = ExactMatch;
-    int m_distance = 0;
+    QSharedDataPointer<UnitMatchPrivate> d;
 };
 
 class ParseResultPrivate;
@@ -78,6 +99,8 @@ class ParseResultPrivate;
  */
 class VELMORA_EXPORT ParseResult
 {
+    Q_GADGET
+
 public:
     /// Why a text was refused; NoError when it was not.
     enum Error {
@@ -116,6 +139,7 @@ public:
         /// A mixed amount of more than maximumAmounts() parts.
         TooManyAmounts,
     };
+    Q_ENUM(Error)
 
     /// A result of EmptyText with nothing in it.
     ParseResult();
@@ -129,6 +153,8 @@ public:
     ParseResult &operator=(const ParseResult &other);
     /// Exchanges the data with @p other.
     ParseResult &operator=(ParseResult &&other) noexcept;
+    /// Exchanges the data with @p other.
+    void swap(ParseResult &other) noexcept { d.swap(other.d); }
 
     /// True when the text was read: error() is NoError and value() is valid.
     bool isValid() const;
@@ -157,11 +183,29 @@ public:
     /// The most parts a mixed amount may have ("1 h 30 min 15 s" has three).
     static int maximumAmounts();
 
-    /// Takes ownership of @p dd. Used by the parser.
-    explicit ParseResult(ParseResultPrivate *dd);
-
 private:
+    // Results come from the parser only.
+    explicit ParseResult(ParseResultPrivate *dd);
+    friend class ParseResultPrivate;
+
     QSharedDataPointer<ParseResultPrivate> d;
 };
 
+#ifndef QT_NO_DEBUG_STREAM
+/// Writes @p match as Velmora::UnitMatch(Velmora::Kilometer, "kilometer",
+/// Velmora::UnitMatch::MisspeltMatch, 1): the unit, the name that matched,
+/// the kind and the distance; Velmora::UnitMatch() for a null match.
+VELMORA_EXPORT QDebug operator<<(QDebug debug, const UnitMatch &match);
+/// Writes @p result as Velmora::ParseResult(Velmora::Value(100, "km")), with
+/// the target unit after the value for a query, or with the reason and the
+/// failed text when the text was refused:
+/// Velmora::ParseResult(Velmora::ParseResult::UnknownUnit, "flurbs").
+VELMORA_EXPORT QDebug operator<<(QDebug debug, const ParseResult &result);
+#endif
+
 } // namespace Velmora
+
+Q_DECLARE_SHARED(Velmora::UnitMatch)
+Q_DECLARE_METATYPE(Velmora::UnitMatch)
+Q_DECLARE_SHARED(Velmora::ParseResult)
+Q_DECLARE_METATYPE(Velmora::ParseResult)

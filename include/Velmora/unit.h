@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QExplicitlySharedDataPointer>
+#include <QHashFunctions>
 #include <QMetaType>
 #include <QString>
 
@@ -44,9 +45,6 @@ public:
     Unit &operator=(Unit &&other) noexcept;
     /// Exchanges the units of this handle and @p other.
     void swap(Unit &other) noexcept { d.swap(other.d); }
-
-    /// Takes a reference to @p dd. Used by the category definitions.
-    explicit Unit(UnitPrivate *dd);
 
     /// True for the null unit, which stands for no unit at all.
     bool isNull() const;
@@ -91,14 +89,26 @@ public:
     bool operator!=(const Unit &other) const;
 
 private:
+    // Units come from the registry only.
+    explicit Unit(UnitPrivate *dd);
+
     friend class UnitCategory;
     friend class UnitCategoryPrivate;
     friend class UnitPrivate;
+    friend class UnitsById;
+    friend class UnitsByName;
     friend class Value;
     friend class Converter;
     friend class ConverterPrivate;
     QExplicitlySharedDataPointer<UnitPrivate> d;
 };
+
+/// Hashes @p unit by its identifier, so that units key a QHash or a QSet;
+/// equal units hash alike.
+inline size_t qHash(const Unit &unit, size_t seed = 0) noexcept
+{
+    return QT_PREPEND_NAMESPACE(qHash)(int(unit.id()), seed);
+}
 
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p unit as Velmora::Unit(Velmora::Kilometer, "km"), or as

@@ -51,9 +51,6 @@ public:
     /// Exchanges the categories of this handle and @p other.
     void swap(UnitCategory &other) noexcept { d.swap(other.d); }
 
-    /// Takes a reference to @p dd. Used by the category definitions.
-    explicit UnitCategory(UnitCategoryPrivate *dd);
-
     /// True for the null category, which stands for no category at all.
     bool isNull() const;
     /// The category's identifier; InvalidCategory for a null category.
@@ -127,12 +124,23 @@ public:
     bool operator!=(const UnitCategory &other) const;
 
 private:
+    // Categories come from the registry only.
+    explicit UnitCategory(UnitCategoryPrivate *dd);
+
     friend class Unit;
+    friend class UnitCategoryPrivate;
     friend class Converter;
     friend class ConverterPrivate;
     friend class UnitCategoryPrivate;
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
+
+/// Hashes @p category by its identifier, so that categories key a QHash or
+/// a QSet; equal categories hash alike.
+inline size_t qHash(const UnitCategory &category, size_t seed = 0) noexcept
+{
+    return QT_PREPEND_NAMESPACE(qHash)(int(category.id()), seed);
+}
 
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p category as Velmora::UnitCategory(Velmora::LengthCategory,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include <QLocale>
 #include <QAnyStringView>
 #include <QSharedDataPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <Velmora/unit.h>
 #include <Velmora/velmora_export.h>
 
+QT_FORWARD_DECLARE_CLASS(QDataStream)
 QT_FORWARD_DECLARE_CLASS(QDebug)
 
 namespace Velmora
@@ -25,6 +27,19 @@ class ValuePrivate;
  * time, also copies of one value. Only round() writes: it unshares the data
  * first, so one value object must not be rounded in one thread while another
  * reads that same object. Values keep working at exit, in static destructors.
+ *
+ * Failures: check isValid(), which is false for every one of them.
+ * - The null value (isNull()): a conversion that cannot be made. The source
+ *   is null or its unit is not valid; the target unit is null, or unknown to
+ *   the source's category, or belongs to another category.
+ * - A value that is not null, with a valid unit and a NaN number: a
+ *   conversion that can be made but has no number to give. A currency whose
+ *   rate is not known (no rate table yet, or the table lacks that currency)
+ *   on either side, a source number that is NaN, or a finite source number
+ *   whose result overflows (1e308 km in millimeters).
+ * - A value that is not null without a unit: made from a name or identifier
+ *   that no category knows.
+ * An infinite number is valid where it is exact: 0 miles per US gallon are +infinity l/100 km.
  */
 class VELMORA_EXPORT Value
 {
@@ -80,6 +95,46 @@ public:
     QString toSymbolString(int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;
 
+    /// Renders as toString() does, with the numbers in @p locale
+    /// ("1.234,5 Meter" for German) whatever the default locale is; the
+    /// words stay in the language in force. The C locale writes no group
+    /// separator.
+    QString toString(const QLocale &locale, int fieldWidth = 0, char format = 'g', int precision = -1,
+                     const QChar &fillChar = QLatin1Char(' ')) const;
+    /// The numbers in the locale of @p language: toString(QLocale::German)
+    /// would otherwise be taken for a field width.
+    QString toString(QLocale::Language language, int fieldWidth = 0, char format = 'g', int precision = -1,
+                     const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toString(QLocale(language), fieldWidth, format, precision, fillChar);
+    }
+    /// The numbers in the locale of @p language in @p territory.
+    QString toString(QLocale::Language language, QLocale::Territory territory, int fieldWidth = 0,
+                     char format = 'g', int precision = -1, const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toString(QLocale(language, territory), fieldWidth, format, precision, fillChar);
+    }
+    /// A territory alone names no locale's numbers.
+    QString toString(QLocale::Territory, int = 0, char = 'g', int = -1, const QChar & = QLatin1Char(' ')) const = delete;
+    /// Renders as toSymbolString() does, with the number in @p locale.
+    QString toSymbolString(const QLocale &locale, int fieldWidth = 0, char format = 'g', int precision = -1,
+                           const QChar &fillChar = QLatin1Char(' ')) const;
+    /// The number in the locale of @p language.
+    QString toSymbolString(QLocale::Language language, int fieldWidth = 0, char format = 'g', int precision = -1,
+                           const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toSymbolString(QLocale(language), fieldWidth, format, precision, fillChar);
+    }
+    /// The number in the locale of @p language in @p territory.
+    QString toSymbolString(QLocale::Language language, QLocale::Territory territory, int fieldWidth = 0,
+                           char format = 'g', int precision = -1, const QChar &fillChar = QLatin1Char(' ')) const
+    {
+        return toSymbolString(QLocale(language, territory), fieldWidth, format, precision, fillChar);
+    }
+    /// A territory alone names no locale's numbers.
+    QString toSymbolString(QLocale::Territory, int = 0, char = 'g', int = -1,
+                           const QChar & = QLatin1Char(' ')) const = delete;
+
     /// Rounds half away from zero to @p decimals decimal places, in place.
     Value &round(unsigned int decimals);
 
@@ -108,6 +163,24 @@ private:
     friend class ValuePrivate;
     QSharedDataPointer<ValuePrivate> d;
 };
+
+#ifndef QT_NO_DATASTREAM
+/**
+ * Writes @p value for operator>>(): a format version, whether the value is
+ * null, the unit's identifier (never its translated symbol) and the number
+ * as a 64-bit double whatever the stream's floating-point precision, so
+ * values go into QSettings and across processes and come back to the bit.
+ */
+VELMORA_EXPORT QDataStream &operator<<(QDataStream &stream, const Value &value);
+/**
+ * Reads a value that operator<<() wrote. A unit identifier that this build
+ * does not know gives a value that is not null but not valid, as
+ * Value(double, UnitId) does; a format this build cannot read, or a stream
+ * that ends early, gives the null value and sets the stream's status to
+ * QDataStream::ReadCorruptData or QDataStream::ReadPastEnd.
+ */
+VELMORA_EXPORT QDataStream &operator>>(QDataStream &stream, Value &value);
+#endif
 
 #ifndef QT_NO_DEBUG_STREAM
 /// Writes @p value as Velmora::Value(62.1372, "mph"), the number as the

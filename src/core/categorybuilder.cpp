@@ -126,7 +126,7 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
     const QString description =
         translatedDescription ? QString::fromUtf8(translatedDescription) : sourceTableText(category.description);
     UnitCategoryPrivate *dd = (create ? create : &createCategory<UnitCategoryPrivate>)(category.id, name, description);
-    const UnitCategory result(dd);
+    const UnitCategory result = UnitCategoryPrivate::handle(dd);
     const TranslatableText symbolFormat =
         makeContextText(translationDomain, category.symbolFormatContext, category.symbolFormat);
     const UnitContexts commonContexts{category.symbolContext, descriptionContext, synonymsContext,
@@ -171,7 +171,7 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
         };
         const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
         // Names that view a compiler-prepared list need no copies of their own.
-        units.push_back({Unit(createUnitOfRow(arguments)), row.role,
+        units.push_back({UnitPrivate::handle(createUnitOfRow(arguments)), row.role,
                          arguments.synonyms.constData() == reinterpret_cast<const QChar *>(row.synonyms.utf16)});
     }
     dd->addUnits(units.data(), units.size());

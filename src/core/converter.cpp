@@ -71,6 +71,8 @@ ConverterPrivate *registry()
     static ConverterPrivate *const instance = [] {
         ConverterPrivate *built = buildRegistry();
         built->ref.ref();
+        // A value that is not null needs the registry, so this comes first.
+        registerValueConverters();
         return built;
     }();
     return instance;

@@ -2,6 +2,7 @@
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 
+#include "amountrenderer_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
@@ -113,40 +114,18 @@ int boundedFieldWidth(int fieldWidth)
 
 } // namespace
 
-static bool isWholeInt32(double value)
+QString UnitPrivate::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar,
+                              const QLocale *locale) const
 {
-    return value >= double(std::numeric_limits<qint32>::min())
-        && value <= double(std::numeric_limits<qint32>::max()) && std::trunc(value) == value;
-}
-
-QString UnitPrivate::toString(double value, int fieldWidth, char format, int precision,
-                              const QChar &fillChar) const
-{
-    // Formats are filled in place: copying one per rendering costs more than the rest.
-    if (precision <= 0 && isWholeInt32(value)) {
-        const int whole = static_cast<int>(value);
-        const QString argument = TranslatableText::formatArgument(whole, 0, 10, QLatin1Char(' '));
-        const NumberArgument number = NumberArgument::integer(whole, 0, 10, QLatin1Char(' '));
-        return m_integerFormat.toString(&argument, 1, whole, &number);
-    }
-    const int width = boundedFieldWidth(fieldWidth);
-    const int digits = boundedPrecision(precision);
-    const QString argument = TranslatableText::formatArgument(value, width, format, digits, fillChar);
-    const NumberArgument number = NumberArgument::real(value, width, format, digits, fillChar);
-    return m_realFormat.toString(&argument, 1, 0, &number);
+    return AmountRenderer::render(m_realFormat, m_integerFormat, value, boundedFieldWidth(fieldWidth), format,
+                                  boundedPrecision(precision), fillChar, locale);
 }
 
 QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision,
-                                    const QChar &fillChar) const
+                                    const QChar &fillChar, const QLocale *locale) const
 {
-    const int width = boundedFieldWidth(fieldWidth);
-    const int digits = boundedPrecision(precision);
-    const QString arguments[] = {
-        TranslatableText::formatArgument(value, width, format, digits, fillChar),
-        TranslatableText::formatArgument(m_symbol, 0, QLatin1Char(' ')),
-    };
-    const NumberArgument numbers[] = {NumberArgument::real(value, width, format, digits, fillChar), {}};
-    return m_symbolFormat.toString(arguments, 2, 0, numbers);
+    return AmountRenderer::renderWithSymbol(m_symbolFormat, m_symbol, value, boundedFieldWidth(fieldWidth), format,
+                                            boundedPrecision(precision), fillChar, locale);
 }
 
 QString Unit::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const

@@ -11,6 +11,8 @@
 
 #include "translatabletext_p.h"
 
+QT_FORWARD_DECLARE_CLASS(QLocale)
+
 namespace Velmora
 {
 
@@ -19,6 +21,9 @@ class UnitCategoryPrivate;
 class UnitPrivate : public QSharedData
 {
 public:
+    // The handle of a unit: Unit's own constructor is private.
+    static Unit handle(UnitPrivate *unit) { return Unit(unit); }
+
     UnitPrivate() = default;
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
                 const QString &description, const QString &synonyms,
@@ -39,8 +44,11 @@ public:
     bool operator==(const UnitPrivate &other) const { return m_id == other.m_id && m_symbol == other.m_symbol; }
     bool isValid() const { return !m_symbol.isEmpty(); }
 
-    QString toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const;
-    QString toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const;
+    // With @p locale, every number is written in that locale.
+    QString toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar,
+                     const QLocale *locale = nullptr) const;
+    QString toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar,
+                           const QLocale *locale = nullptr) const;
 
     CategoryId m_categoryId = InvalidCategory;
     UnitId m_id = InvalidUnit;

@@ -9,6 +9,7 @@
 #include "value_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -52,7 +53,13 @@ Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit) con
 {
     if (!hasValidUnit(value) || !hasEqualUnit(toUnit))
         return Value();
-    return convert(value, toUnit);
+    Value result = convert(value, toUnit);
+    // A finite amount whose conversion overflows has no amount to give. Zero
+    // is the pole of the reciprocal and logarithmic units, whose infinite
+    // result is exact.
+    if (std::isinf(result.number()) && std::isfinite(value.number()) && value.number() != 0)
+        return Value(qQNaN(), toUnit);
+    return result;
 }
 
 Value UnitCategoryPrivate::convertTo(const Value &value, QStringView toUnit) const

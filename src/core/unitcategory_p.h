@@ -14,6 +14,7 @@
 
 #include <Velmora/identifiers.h>
 #include <Velmora/unit.h>
+#include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
 
 #include "unit_p.h"
@@ -123,6 +124,9 @@ inline QStringView UnitsByName::nameOf(const AddedName &added) const
 class UnitCategoryPrivate : public QSharedData
 {
 public:
+    // The handle of a category: UnitCategory's own constructor is private.
+    static UnitCategory handle(UnitCategoryPrivate *category) { return UnitCategory(category); }
+
     UnitCategoryPrivate(CategoryId id, const QString &name, const QString &description);
     virtual ~UnitCategoryPrivate();
 

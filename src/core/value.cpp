@@ -170,6 +170,22 @@ QString Value::toSymbolString(int fieldWidth, char format, int precision, const 
     return d->m_unit->toSymbolString(d->m_number, fieldWidth, format, precision, fillChar);
 }
 
+QString Value::toString(const QLocale &locale, int fieldWidth, char format, int precision,
+                        const QChar &fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->m_unit->toString(d->m_number, fieldWidth, format, precision, fillChar, &locale);
+}
+
+QString Value::toSymbolString(const QLocale &locale, int fieldWidth, char format, int precision,
+                              const QChar &fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->m_unit->toSymbolString(d->m_number, fieldWidth, format, precision, fillChar, &locale);
+}
+
 namespace
 {
 

@@ -39,7 +39,7 @@ public:
     static void *operator new(std::size_t size);
     static void operator delete(void *block, std::size_t size);
 
-    Unit unit() const { return Unit(m_unit); }
+    Unit unit() const { return UnitPrivate::handle(m_unit); }
     bool hasValidUnit() const { return m_unit && m_unit->isValid(); }
 
     double m_number = 0.0;
@@ -55,5 +55,8 @@ private:
             m_unit->ref.ref();
     }
 };
+
+// Lets QVariant render values; called once, when the registry is built.
+void registerValueConverters();
 
 } // namespace Velmora

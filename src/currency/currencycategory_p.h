@@ -7,12 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 
+#include "download_p.h"
+#include "networkbackend_p.h"
 #include "ratetable_p.h"
 #include "unitcategory_p.h"
-
-class QNetworkReply;
 
 namespace Velmora
 {
@@ -29,8 +30,12 @@ public:
     bool hasOnlineConversionTable() const override { return true; }
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod) override;
 
+    /// Sends the request; the download is in flight until it finishes.
+    void startDownload(const NetworkBackend &backend, const QUrl &url);
     /// Runs when the download in flight ends, before any job's finished().
-    void handleReply(QNetworkReply *reply);
+    void finishDownload(Download *download, const TransferEnd &end);
+    /// Checks, saves and reads a finished transfer's document.
+    DownloadResult resultOf(const TransferEnd &end);
 
     /// Reads the table file unless one was read already, or the file is the
     /// one that failed last time. One thread at a time reads; the others wait.
@@ -41,10 +46,12 @@ public:
     bool readTableLocked(const QString &path) const;
 
     // The download in flight, not owned. A guarded pointer, because the
-    // manager may delete its replies at exit before this category goes.
+    // manager may delete its transfers at exit before this category goes.
     // Used only by the thread that syncs.
-    QPointer<QNetworkReply> m_pendingReply;
-    QMetaObject::Connection m_replyConnection;
+    QPointer<Download> m_pendingDownload;
+    // Expires with the category, so that a transfer ending after it at exit
+    // does not reach it.
+    const std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 
     // Set by the lazy read in the const convert() and by each refresh. Its
     // store releases the factors the read set; conversions load it with

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
-#include <Velmora/currency.h>
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -9,14 +7,18 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "converter_p.h"
 #include "currencylog_p.h"
 #include "ratetable_p.h"
 #include "unit_p.h"
@@ -36,6 +38,14 @@ constexpr int maxAttributes = 32;
 // Below this a rate would make an absurd factor; it also catches zero, which
 // is what text that is no number reads as.
 constexpr double minimumRate = 1e-12;
+// Above this no currency has ever been quoted against the euro by many
+// orders of magnitude; with the lower bound it keeps every factor between
+// 1e-12 and 1e12, so that no rate alone turns a plausible amount into an
+// infinite one (1 / 1.8e308 is a subnormal factor, and dividing by it
+// overflows).
+constexpr double maximumRate = 1e12;
+
+constexpr char unparsableMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
 
 // Each entity the document declares may expand to this many characters at
 // most, and it may use such entities this often: together they bound the
@@ -132,6 +142,10 @@ RateReading readDocument(const UnitCategoryPrivate *category, const QByteArray &
     // No entity resolver is set, so external entities stay unresolved.
     QXmlStreamReader reader(document);
     reader.setEntityExpansionLimit(maxEntityExpansion);
+    // The document's rates are settled first and each currency's factor is
+    // published once, so that a currency listed twice never shows another
+    // thread the rate that the document itself replaces.
+    std::vector<std::pair<Unit, double>> settled;
     int depth = 0;
     // Entities declared in the document could expand into far more text
     // than its bytes hold; the text read counts against the size limit too.
@@ -173,14 +187,23 @@ RateReading readDocument(const UnitCategoryPrivate *category, const QByteArray &
         if (!ok)
             rate = 0.0;
         // A negative, infinite or NaN rate would give nonsense money.
-        if (!std::isfinite(rate) || rate <= minimumRate)
+        if (!std::isfinite(rate) || rate <= minimumRate || rate > maximumRate)
             continue;
         ++reading.knownRates;
-        if (use == RateUse::Apply) {
-            UnitPrivate::get(unit)->setMultiplier(1.0 / rate);
-            VELMORA_LOG(debug) << "currency updated:" << unit.description() << rate;
-        }
+        if (use != RateUse::Apply)
+            continue;
+        VELMORA_LOG(debug) << "currency updated:" << unit.description() << rate;
+        const auto same = std::find_if(settled.begin(), settled.end(), [&unit](const std::pair<Unit, double> &entry) {
+            return UnitPrivate::get(entry.first) == UnitPrivate::get(unit);
+        });
+        if (same != settled.end())
+            same->second = rate;
+        else
+            settled.emplace_back(unit, rate);
     }
+    // Also after an XML error: what was read before it stays applied.
+    for (const auto &[unit, rate] : settled)
+        UnitPrivate::get(unit)->setMultiplier(1.0 / rate);
     reading.wellFormed = !reader.hasError();
     if (!reading.wellFormed)
         reading.date = QDate();
@@ -222,6 +245,13 @@ RateReading readRateDocument(const UnitCategoryPrivate &category, QIODevice &dev
 QDate rateDocumentDate(const QByteArray &document)
 {
     return readDocument(nullptr, document, RateUse::CheckOnly).date;
+}
+
+bool rateDocumentIsUsable(const QByteArray &document)
+{
+    // The registry's currency category, reached through its euro.
+    const UnitPrivate *euro = ConverterPrivate::instance()->unit(Eur);
+    return euro && euro->m_category && readDocument(euro->m_category, document, RateUse::CheckOnly).passed();
 }
 
 FileStamp fileStamp(const QString &path)
@@ -284,15 +314,21 @@ bool readConversionTable(const UnitCategoryPrivate &category, const QString &pat
                                        << "is not a regular file, not read";
         return false;
     case TableFileStatus::TooLarge:
-        VELMORA_LOG(critical) << "currency conversion fetch could not parse obtained XML, update aborted";
+        VELMORA_LOG(critical).noquote() << "currency conversion table" << path << "is larger than"
+                                        << maxRateDocumentSize << "bytes, not read";
         return false;
     case TableFileStatus::Read:
         break;
     }
     const RateReading reading = readDocument(&category, document, RateUse::Apply);
     if (!reading.wellFormed)
-        VELMORA_LOG(critical) << "currency conversion fetch could not parse obtained XML, update aborted";
+        reportUnparsableDocument();
     return reading.wellFormed;
+}
+
+void reportUnparsableDocument()
+{
+    VELMORA_LOG(critical) << unparsableMessage;
 }
 
 bool saveConversionTable(const QByteArray &document, QString *error)
@@ -324,9 +360,19 @@ bool saveConversionTable(const QByteArray &document, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    // Only a table written to the last byte may replace the old one.
-    if (file.write(document) != document.size()) {
-        const QString reason = file.errorString();
+    // Only a table written to the last byte may replace the old one. A
+    // write cut short by a full disk or a file size limit leaves Qt without
+    // an error of its own: the system's is the one to report.
+    errno = 0;
+    const qint64 written = file.write(document);
+    if (written != document.size()) {
+        const int cause = errno;
+        QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        if (cause != 0 && (reason.isEmpty() || written > 0))
+            reason = QString::fromLocal8Bit(std::strerror(cause));
+        if (reason.isEmpty())
+            reason = QStringLiteral("the write stopped short");
+        reason += QStringLiteral(" (%1 of %2 bytes written)").arg(qMax<qint64>(0, written)).arg(document.size());
         file.cancelWriting();
         return fail(reason);
     }
@@ -334,25 +380,6 @@ bool saveConversionTable(const QByteArray &document, QString *error)
         return fail(file.errorString());
     VELMORA_LOG(info) << "currency conversion table data obtained via network";
     return true;
-}
-
-QDateTime Currency::lastConversionTableUpdate()
-{
-    const QString path = currencyCacheFilePath();
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.fileTime(QFileDevice::FileModificationTime);
-    VELMORA_LOG(debug) << "No cache file available:" << path;
-    return QDateTime();
-}
-
-QDate Currency::conversionTableDate()
-{
-    QByteArray document;
-    FileStamp stamp;
-    if (readTableFile(currencyCacheFilePath(), &document, &stamp) != TableFileStatus::Read)
-        return QDate();
-    return rateDocumentDate(document);
 }
 
 } // namespace Velmora

@@ -40,9 +40,10 @@ struct RateReading {
 /**
  * Reads a euro reference-rate document: every start element "Cube" with a
  * "currency" attribute that names a unit of @p category other than its base
- * unit and a finite "rate" above 1e-12 gives that unit the factor 1 / rate
- * (when @p use is Apply). Entries are applied as they are read, so those
- * before an XML error stay. Logs nothing but the debug line of each applied
+ * unit and a finite "rate" above 1e-12 and at most 1e12 gives that unit the
+ * factor 1 / rate (when @p use is Apply). The last entry for a currency
+ * wins; each factor is set once, after the document is read, also when an
+ * XML error stopped the reading (the rates before it are applied). Logs nothing but the debug line of each applied
  * rate. Safe on any bytes, in time bounded by the size: external entities are
  * never fetched, and documents that are too large, too deeply nested or with
  * too many attributes on one element are refused (not well-formed).
@@ -54,6 +55,10 @@ RateReading readRateDocument(const UnitCategoryPrivate &category, const QByteArr
 /// The rates' date of @p document, or an invalid date when it is not a
 /// well-formed document or names none.
 QDate rateDocumentDate(const QByteArray &document);
+
+/// True when @p document is a well-formed rate table with at least one
+/// usable rate of a currency the library knows.
+bool rateDocumentIsUsable(const QByteArray &document);
 
 /// What identifies one version of a file: a replaced or rewritten table
 /// differs in at least one of these.
@@ -94,6 +99,10 @@ TableFileStatus readTableFile(const QString &path, QByteArray *bytes, FileStamp 
 /// cannot be opened, and false with a warning when it is no regular file.
 /// @p stamp, when given, gets the stamp of the file looked at.
 bool readConversionTable(const UnitCategoryPrivate &category, const QString &path, FileStamp *stamp = nullptr);
+
+/// Logs that a document is no well-formed rate table; the one place of
+/// that message.
+void reportUnparsableDocument();
 
 /// Replaces the rate table file by @p document as a whole; true when every
 /// byte is in the new file and it is in place. Never writes through a link or

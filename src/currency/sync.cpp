@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
+#include <Velmora/currency.h>
 #include <Velmora/updatejob.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkInterface>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include "currencycategory_p.h"
 #include "currencylog_p.h"
-#include "network_p.h"
+#include "download_p.h"
+#include "networkbackend_p.h"
 #include "ratetable_p.h"
+#include "updatejob_p.h"
 
 namespace Velmora
 {
@@ -33,46 +30,7 @@ constexpr int defaultTimeoutSeconds = 30;
 // where only loopback is up (a build chroot, a container without network).
 constexpr char testLoopbackVariable[] = "LUMOVELMORA_TEST_LOOPBACK";
 
-// What the reply handler found, kept on the reply for the jobs bound to it.
-constexpr char outcomeProperty[] = "_velmora_outcome";
-constexpr char errorProperty[] = "_velmora_error";
-constexpr char dateProperty[] = "_velmora_date";
-// Why the library aborted a reply, when it did.
-constexpr char abortProperty[] = "_velmora_abort";
-
-// Owns the manager. Replies still in flight when it goes must not deliver
-// their end to a category or job that may already be gone.
-class ManagerOwner
-{
-public:
-    ~ManagerOwner() { release(); }
-
-    void release()
-    {
-        if (!manager)
-            return;
-        const QList<QNetworkReply *> replies = manager->findChildren<QNetworkReply *>();
-        for (QNetworkReply *reply : replies)
-            QObject::disconnect(reply, &QNetworkReply::finished, nullptr, nullptr);
-        delete manager;
-        manager = nullptr;
-    }
-
-    QNetworkAccessManager *manager = nullptr;
-};
-
-ManagerOwner &managerOwner()
-{
-    static ManagerOwner owner;
-    return owner;
-}
-
-// The manager's network thread needs the application object to shut down
-// cleanly, so it goes with the application; without one, at exit.
-void releaseManager()
-{
-    managerOwner().release();
-}
+thread_local Currency::SyncResult lastResult = Currency::NotSynced;
 
 // The whole transfer's limit in milliseconds; a slow link or a test sets it.
 int transferTimeout()
@@ -107,91 +65,23 @@ bool transportSecurityStoreUsable(const QString &path)
     return true;
 }
 
-QString redactedUrl(const QUrl &url)
+// Checked once, when the first download makes the manager that keeps it.
+QString transportSecurityStore()
 {
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
-// Qt's error strings quote the whole address, credentials and query included.
-QString networkErrorText(const QNetworkReply &reply, const QUrl &requested)
-{
-    const QString aborted = reply.property(abortProperty).toString();
-    if (!aborted.isEmpty())
-        return aborted;
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() >= 300) {
-        return QStringLiteral("the server answered %1 with HTTP status %2")
-            .arg(redactedUrl(reply.url()), QString::number(status.toInt()));
-    }
-    QString text = reply.errorString();
-    const QUrl urls[] = {requested, reply.url()};
-    for (const QUrl &url : urls) {
-        for (const QUrl::ComponentFormattingOptions format :
-             {QUrl::ComponentFormattingOptions(QUrl::FullyEncoded), QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded),
-              QUrl::ComponentFormattingOptions(QUrl::FullyDecoded)})
-            text.replace(url.toString(format), redactedUrl(url));
-        text.replace(url.toDisplayString(), redactedUrl(url));
-    }
-    for (const QUrl &url : urls) {
-        const QString secrets[] = {url.userInfo(QUrl::FullyDecoded), url.userInfo(QUrl::FullyEncoded),
-                                   url.password(QUrl::FullyDecoded), url.password(QUrl::FullyEncoded),
-                                   url.query(QUrl::FullyDecoded),    url.query(QUrl::FullyEncoded),
-                                   url.fragment(QUrl::FullyDecoded), url.fragment(QUrl::FullyEncoded)};
-        for (const QString &secret : secrets) {
-            if (!secret.isEmpty() && text.contains(secret))
-                return QStringLiteral("network error %1 while downloading %2")
-                    .arg(QString::number(int(reply.error())), redactedUrl(requested));
-        }
-    }
-    return text;
-}
-
-void abortReply(QNetworkReply *reply, const QString &reason)
-{
-    if (reply->isFinished())
-        return;
-    reply->setProperty(abortProperty, reason);
-    reply->abort();
-}
-
-// An endless or huge body is cut off as soon as it passes the reader's limit.
-void checkReplySize(QNetworkReply *reply)
-{
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (reply->bytesAvailable() > maxRateDocumentSize
-        || (length.isValid() && length.toLongLong() > maxRateDocumentSize))
-        abortReply(reply, QStringLiteral("the document is larger than %1 bytes").arg(maxRateDocumentSize));
-}
-
-void finishReply(QNetworkReply *reply, UpdateJob::Outcome outcome, const QString &error = QString(),
-                 QDate date = QDate())
-{
-    reply->setProperty(outcomeProperty, int(outcome));
-    reply->setProperty(errorProperty, error);
-    reply->setProperty(dateProperty, date);
-}
-
-} // namespace
-
-QNetworkAccessManager *networkAccessManager()
-{
-    ManagerOwner &owner = managerOwner();
-    if (!owner.manager) {
-        owner.manager = new QNetworkAccessManager;
-        qAddPostRoutine(releaseManager);
-        owner.manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        owner.manager->setStrictTransportSecurityEnabled(true);
+    static const QString usable = [] {
         const QString store = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
             + QLatin1String("/org.brisa.velmora/hsts/");
         if (transportSecurityStoreUsable(store))
-            owner.manager->enableStrictTransportSecurityStore(true, store);
-        else
-            VELMORA_LOG(warning).noquote() << "currency conversion table: the transport security store" << store
-                                           << "holds something other than plain files, so it is not used";
-    }
-    return owner.manager;
+            return store;
+        VELMORA_LOG(warning).noquote() << "currency conversion table: the transport security store" << store
+                                       << "holds something other than plain files, so it is not used";
+        return QString();
+    }();
+    return usable;
 }
 
+// The address of the reference-rate document, or an invalid URL (after a
+// warning) when LUMOVELMORA_RATES_URL names anything but an https URL.
 QUrl ratesUrl()
 {
     const QString custom = qEnvironmentVariable(ratesUrlVariable);
@@ -206,155 +96,141 @@ QUrl ratesUrl()
     return QUrl();
 }
 
-bool isOnline()
+// Seconds since the table was written, from the file system's own clock
+// reading: an mtime at the epoch is old, not unknown.
+qint64 tableAge(const FileStamp &stamp)
 {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const QNetworkInterface::InterfaceFlags flags = interface.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && !flags.testFlag(QNetworkInterface::IsLoopBack))
-            return true;
-    }
-    return false;
+    return (QDateTime::currentMSecsSinceEpoch() - stamp.modified / 1000000) / 1000;
+}
+
+UpdateJob *refuse(Currency::SyncResult reason)
+{
+    lastResult = reason;
+    return nullptr;
+}
+
+} // namespace
+
+Currency::SyncResult Currency::lastSyncResult()
+{
+    return lastResult;
 }
 
 UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds updateSkipPeriod)
 {
-    const QFileInfo table(currencyCacheFilePath());
-    if (table.exists()) {
-        const qint64 age = table.fileTime(QFileDevice::FileModificationTime).secsTo(QDateTime::currentDateTime());
+    const FileStamp table = fileStamp(currencyCacheFilePath());
+    if (table.exists) {
+        const qint64 age = tableAge(table);
         // A table from the future comes from a wrong clock or a restored
         // backup: it says nothing about how fresh the rates are.
         if (age >= 0 && age <= updateSkipPeriod.count())
-            return nullptr;
+            return refuse(Currency::TableFresh);
     }
     // Without an event loop to deliver it, a download could never end.
     if (!QCoreApplication::instance()) {
         VELMORA_LOG(warning) << "currency conversion table sync needs a QCoreApplication, no download started";
-        return nullptr;
+        return refuse(Currency::NoApplication);
     }
     if (qEnvironmentVariableIsSet(noDownloadVariable)) {
         VELMORA_LOG(info) << "currency conversion table update has no network connection, abort update";
-        return nullptr;
+        return refuse(Currency::DownloadsSwitchedOff);
     }
     const QUrl url = ratesUrl();
     if (!url.isValid())
-        return nullptr;
-    if (!isOnline() && !(qEnvironmentVariableIsSet(testLoopbackVariable) && QHostAddress(url.host()).isLoopback())) {
+        return refuse(Currency::NotHttps);
+    QString moduleError;
+    const NetworkBackend *backend = networkBackend(&moduleError);
+    if (!backend) {
+        VELMORA_LOG(warning).noquote() << "currency conversion table cannot be downloaded:" << moduleError;
+        return refuse(Currency::NetworkUnavailable);
+    }
+    if (!backend->isOnline()
+        && !(qEnvironmentVariableIsSet(testLoopbackVariable) && backend->isLoopbackAddress(url.host()))) {
         VELMORA_LOG(info) << "currency conversion table update has no network connection, abort update";
-        return nullptr;
+        return refuse(Currency::HostOffline);
     }
 
-    if (!m_pendingReply) {
-        VELMORA_LOG(debug) << "currency conversion table sync started";
-        const int timeout = transferTimeout();
-        QNetworkRequest request(url);
-        // Qt's own timeout restarts with every byte; the timer below bounds
-        // the whole transfer, so a trickle cannot keep it alive either.
-        request.setTransferTimeout(timeout);
-        QNetworkReply *reply = networkAccessManager()->get(request);
-        m_pendingReply = reply;
-        // Connected before any job, so the table is read before they finish.
-        m_replyConnection = QObject::connect(
-            reply, &QNetworkReply::finished, reply, [this, reply] { handleReply(reply); }, Qt::DirectConnection);
-        auto *deadline = new QTimer(reply);
-        deadline->setSingleShot(true);
-        QObject::connect(deadline, &QTimer::timeout, reply, [reply, timeout] {
-            abortReply(reply, QStringLiteral("no complete answer within %1 s").arg(timeout / 1000.0));
-        });
-        deadline->start(timeout);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] { checkReplySize(reply); });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { checkReplySize(reply); });
-    }
-    return new UpdateJob(m_pendingReply);
+    if (!m_pendingDownload)
+        startDownload(*backend, url);
+    lastResult = Currency::DownloadStarted;
+    return new UpdateJob(new UpdateJobPrivate(m_pendingDownload));
 }
 
-void CurrencyCategoryPrivate::handleReply(QNetworkReply *reply)
+void CurrencyCategoryPrivate::startDownload(const NetworkBackend &backend, const QUrl &url)
 {
-    m_pendingReply = nullptr;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        QString error = networkErrorText(*reply, reply->request().url());
-        if (reply->error() == QNetworkReply::TimeoutError && reply->property(abortProperty).isNull())
-            error = QStringLiteral("no complete answer within %1 s").arg(reply->request().transferTimeout() / 1000.0);
-        VELMORA_LOG(warning) << "currency conversion table network error" << error;
-        finishReply(reply, UpdateJob::NetworkError, error);
-        return;
+    VELMORA_LOG(debug) << "currency conversion table sync started";
+    TransferRequest request;
+    request.url = url;
+    request.timeoutMilliseconds = transferTimeout();
+    request.maxBodySize = maxRateDocumentSize;
+    request.transportSecurityStore = transportSecurityStore();
+
+    auto *download = new Download;
+    const QPointer<Download> guard(download);
+    TransferEvents events;
+    events.progress = [guard](qint64 received, qint64 total) {
+        if (guard)
+            guard->reportProgress(received, total);
+    };
+    // Runs before any job hears of the end, so the table is read first.
+    const std::weak_ptr<const bool> category = m_alive;
+    events.finished = [this, guard, category](const TransferEnd &end) {
+        if (guard && !category.expired())
+            finishDownload(guard, end);
+    };
+    QObject *transfer = backend.startTransfer(request, std::move(events));
+    // Goes with the transfer, and the jobs with it when the manager deletes
+    // an unfinished one at exit.
+    download->setParent(transfer);
+    const NetworkBackend *const module = &backend;
+    download->setAbortHandler([module, transfer] { module->abortTransfer(transfer); });
+    m_pendingDownload = download;
+}
+
+void CurrencyCategoryPrivate::finishDownload(Download *download, const TransferEnd &end)
+{
+    if (m_pendingDownload == download)
+        m_pendingDownload = nullptr;
+    download->finish(resultOf(end));
+}
+
+DownloadResult CurrencyCategoryPrivate::resultOf(const TransferEnd &end)
+{
+    switch (end.kind) {
+    case TransferEnd::Aborted:
+        VELMORA_LOG(info).noquote() << "currency conversion table download aborted";
+        // Not an outcome of its own: the one who aborted knows.
+        return {UpdateJob::NetworkError, end.error, QDate()};
+    case TransferEnd::Failed:
+        VELMORA_LOG(warning) << "currency conversion table network error" << end.error;
+        return {UpdateJob::NetworkError, end.error, QDate()};
+    case TransferEnd::Received:
+        break;
     }
 
     // A captive portal's page or a cut-off document must not replace a good
     // table: only a document with usable rates is stored.
-    const QByteArray document = reply->read(maxRateDocumentSize + 1);
-    const RateReading check = readRateDocument(*this, document, RateUse::CheckOnly);
+    const RateReading check = readRateDocument(*this, end.body, RateUse::CheckOnly);
     if (!check.wellFormed) {
-        VELMORA_LOG(critical) << "currency conversion fetch could not parse obtained XML, update aborted";
-        finishReply(reply, UpdateJob::DocumentRefused,
-                    QStringLiteral("the downloaded document is not a well-formed rate table"));
-        return;
+        reportUnparsableDocument();
+        return {UpdateJob::DocumentRefused, QStringLiteral("the downloaded document is not a well-formed rate table"),
+                QDate()};
     }
     if (check.knownRates == 0) {
         VELMORA_LOG(critical) << "currency conversion fetch found no rate of a known currency in the obtained XML, "
                                  "update aborted";
-        finishReply(reply, UpdateJob::DocumentRefused,
-                    QStringLiteral("the downloaded document holds no rate of a known currency"));
-        return;
+        return {UpdateJob::DocumentRefused, QStringLiteral("the downloaded document holds no rate of a known currency"),
+                QDate()};
     }
     QString error;
-    if (!saveConversionTable(document, &error)) {
-        finishReply(reply, UpdateJob::SaveFailed, error);
-        return;
-    }
+    if (!saveConversionTable(end.body, &error))
+        return {UpdateJob::SaveFailed, error, QDate()};
     if (!reloadTable()) {
-        finishReply(reply, UpdateJob::SaveFailed,
-                    QStringLiteral("the saved rate table could not be read back from %1").arg(currencyCacheFilePath()));
-        return;
+        return {UpdateJob::SaveFailed,
+                QStringLiteral("the saved rate table could not be read back from %1").arg(currencyCacheFilePath()),
+                QDate()};
     }
-    finishReply(reply, UpdateJob::Updated, QString(), check.date);
-}
-
-UpdateJob::UpdateJob(QNetworkReply *reply)
-    : QObject(nullptr)
-    , m_reply(reply)
-{
-    // Taken in the emitting thread, while the reply surely lives; read here
-    // only after finished() has been delivered.
-    connect(reply, &QNetworkReply::finished, this, &UpdateJob::takeResult, Qt::DirectConnection);
-    connect(reply, &QNetworkReply::finished, this, &UpdateJob::finished);
-    connect(reply, &QNetworkReply::finished, this, &QObject::deleteLater);
-    // A reply deleted unfinished, when the manager goes at exit, takes its
-    // jobs along: nothing would delete them any more.
-    connect(reply, &QObject::destroyed, this, [this] { delete this; });
-}
-
-UpdateJob::~UpdateJob() = default;
-
-void UpdateJob::takeResult()
-{
-    const QVariant outcome = m_reply->property(outcomeProperty);
-    if (outcome.isValid()) {
-        m_outcome = Outcome(outcome.toInt());
-        m_errorString = m_reply->property(errorProperty).toString();
-        m_ratesDate = m_reply->property(dateProperty).toDate();
-    } else if (m_reply->error() != QNetworkReply::NoError) {
-        m_outcome = NetworkError;
-        m_errorString = networkErrorText(*m_reply, m_reply->request().url());
-    } else {
-        m_outcome = Updated;
-    }
-}
-
-UpdateJob::Outcome UpdateJob::outcome() const
-{
-    return m_outcome;
-}
-
-QString UpdateJob::errorString() const
-{
-    return m_errorString;
-}
-
-QDate UpdateJob::ratesDate() const
-{
-    return m_ratesDate;
+    return {UpdateJob::Updated, QString(), check.date};
 }
 
 } // namespace Velmora

@@ -3,6 +3,8 @@
 
 #include "parseresult_p.h"
 
+#include <QDebug>
+
 namespace Velmora
 {
 
@@ -117,6 +119,28 @@ QString ParseResult::errorString() const
             .arg(part);
     }
     return QString();
+}
+
+} // namespace Velmora
+
+namespace Velmora
+{
+
+QDebug operator<<(QDebug debug, const ParseResult &result)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "Velmora::ParseResult(";
+    if (result.isValid()) {
+        debug << result.value();
+        if (result.hasTarget())
+            debug << ", " << result.targetUnit();
+    } else {
+        debug << result.error();
+        if (!result.failedText().isEmpty())
+            debug << ", " << result.failedText();
+    }
+    debug << ')';
+    return debug;
 }
 
 } // namespace Velmora

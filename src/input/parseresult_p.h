@@ -21,6 +21,9 @@ inline constexpr int maximumParseAmounts = 8;
 class ParseResultPrivate : public QSharedData
 {
 public:
+    // Takes ownership of @p result: ParseResult's own constructor is private.
+    static ParseResult handle(ParseResultPrivate *result) { return ParseResult(result); }
+
     Value value;
     Unit target;
     bool hasTarget = false;

@@ -31,7 +31,7 @@ ParseResult failure(ParseResult::Error error, const QString &failedText = QStrin
     d->error = error;
     d->failedText = failedText;
     d->suggestions = suggestions;
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 // Spaces evened out to single blanks, '=' set apart as a word of its own,
@@ -306,7 +306,7 @@ ParseResult readQuery(QStringView quantityText, const std::optional<QString> &ta
     d->value = Value(total(quantity), quantity.parts.front().unit);
     d->hasTarget = target.has_value();
     d->target = targetUnit;
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 // The common case, "100 km/h": a plain number and one exactly named unit,
@@ -359,7 +359,7 @@ std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
     auto *d = new ParseResultPrivate;
     d->error = ParseResult::NoError;
     d->value = Value(negative ? -value : value, unit);
-    return ParseResult(d);
+    return ParseResultPrivate::handle(d);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "translatabletext_p.h"
 
+#include "cataloguefile_p.h"
 #include "cataloguescope_p.h"
 #include "gettextbinding_p.h"
 #include "placeholderfiller_p.h"
+
+#include <libintl.h>
 
 namespace Velmora
 {
@@ -113,6 +116,28 @@ QString render(const char *text, qsizetype length, const QString *arguments, qsi
 }
 
 } // namespace
+
+const char *TranslatableText::pattern(unsigned long count, bool *translated) const
+{
+    if (translated)
+        *translated = false;
+    if (m_textLength == 0)
+        return "";
+    // Not through GettextBinding::lookup(): its count is signed, and a count
+    // here may take all 64 bits.
+    GettextBinding::bindDomainOnce(m_domain);
+    MessageKey key;
+    const char *singular = messageKey(key, m_context, m_contextLength, m_text, m_textLength);
+    const char *result = m_isPlural ? dngettext(m_domain, singular, m_plural, count) : dgettext(m_domain, singular);
+    // Untranslated, gettext gives back the key or the plural.
+    if (result == singular)
+        return m_text;
+    if (result == m_plural && m_isPlural)
+        return m_plural;
+    if (translated)
+        *translated = true;
+    return result;
+}
 
 QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count,
                                    const NumberArgument *numbers) const

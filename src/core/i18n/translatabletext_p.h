@@ -51,6 +51,13 @@ public:
 
     bool isEmpty() const { return m_textLength == 0; }
 
+    /// The text that toString() fills in, in the language in force: the
+    /// translation or the source text; of a plural message the form for
+    /// @p count. It lives as long as the process. @p translated, when given,
+    /// tells whether it is a translation.
+    const char *pattern(unsigned long count, bool *translated = nullptr) const;
+    const char *domain() const { return m_domain; }
+
 private:
     friend TranslatableText makeText(const char *domain, const char *text);
     friend TranslatableText makeContextText(const char *domain, const char *context, const char *text);

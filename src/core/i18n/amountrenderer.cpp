@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "amountrenderer_p.h"
+
+#include "messagepattern_p.h"
+#include "numberformatter_p.h"
+#include "pluralrules_p.h"
+
+#include <libintl.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace Velmora
+{
+
+namespace
+{
+
+// A message text split once, with the plural rule of the language it is
+// written in, for fractional amounts.
+struct CachedPattern {
+    const char *text = nullptr;
+    int argumentCount = 0;
+    MessagePattern pattern;
+    PluralRule rule;
+};
+
+// Texts come from the static tables or from catalogues that gettext keeps
+// mapped until the process ends, so a text's address names it for good.
+struct PatternCache {
+    std::array<CachedPattern, 128> entries;
+};
+struct PatternCacheSlot {
+    PatternCache *cache;
+    bool closed;
+};
+// Plain data, as for the formatters: renderings in destructors at exit find
+// it closed and split their text for the call.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local PatternCacheSlot patternCacheSlot{nullptr, false};
+
+struct PatternCacheCleanup {
+    ~PatternCacheCleanup()
+    {
+        patternCacheSlot.closed = true;
+        delete patternCacheSlot.cache;
+        patternCacheSlot.cache = nullptr;
+    }
+};
+
+void fillEntry(CachedPattern &entry, const char *text, int argumentCount, bool translated, const char *domain)
+{
+    entry.text = text;
+    entry.argumentCount = argumentCount;
+    entry.pattern = MessagePattern::parse(text, qsizetype(std::strlen(text)), argumentCount);
+    // The header of the catalogue in force names its language; an
+    // untranslated text is English.
+    entry.rule = PluralRule::forCatalogueHeader(translated ? dgettext(domain, "") : nullptr);
+}
+
+const CachedPattern &cachedPattern(const char *text, int argumentCount, bool translated, const char *domain,
+                                   CachedPattern &fallback)
+{
+    PatternCacheSlot &slot = patternCacheSlot;
+    if (slot.closed) {
+        fillEntry(fallback, text, argumentCount, translated, domain);
+        return fallback;
+    }
+    if (!slot.cache) {
+        static thread_local PatternCacheCleanup cleanup;
+        (void)cleanup;
+        slot.cache = new PatternCache;
+    }
+    const quintptr key = quintptr(text) ^ quintptr(argumentCount);
+    CachedPattern &entry = slot.cache->entries[(key * 0x9E3779B97F4A7C15ull) >> 57];
+    if (entry.text != text || entry.argumentCount != argumentCount)
+        fillEntry(entry, text, argumentCount, translated, domain);
+    return entry;
+}
+
+const CachedPattern &formPattern(const TranslatableText &format, unsigned long count, int argumentCount,
+                                 CachedPattern &fallback)
+{
+    bool translated = false;
+    const char *text = format.pattern(count, &translated);
+    return cachedPattern(text, argumentCount, translated, format.domain(), fallback);
+}
+
+// 2^64: every whole double below it has its magnitude in a quint64.
+constexpr double wholeLimit = 18446744073709551616.0;
+
+QString plainWhole(bool negative, quint64 magnitude)
+{
+    std::array<char, 24> digits;
+    char *begin = digits.data();
+    if (negative && magnitude != 0)
+        *begin++ = '-';
+    const std::to_chars_result written = std::to_chars(begin, digits.data() + digits.size(), magnitude);
+    return QString::fromLatin1(digits.data(), written.ptr - digits.data());
+}
+
+// The formatter for the "%L" placeholders, or for all of them with a locale.
+class Formatter
+{
+public:
+    explicit Formatter(const QLocale *locale)
+        : m_locale(locale)
+    {
+    }
+    const NumberFormatter &get()
+    {
+        if (!m_formatter) {
+            m_formatter = m_locale ? &NumberFormatter::forLocale(*m_locale, m_fallback)
+                                   : &NumberFormatter::forDefaultLocale(m_fallback);
+        }
+        return *m_formatter;
+    }
+
+private:
+    const QLocale *m_locale;
+    const NumberFormatter *m_formatter = nullptr;
+    std::optional<NumberFormatter> m_fallback;
+};
+
+} // namespace
+
+QString AmountRenderer::render(const TranslatableText &realFormat, const TranslatableText &integerFormat,
+                               double value, int fieldWidth, char format, int precision, QChar fill,
+                               const QLocale *locale)
+{
+    Formatter formatter(locale);
+    CachedPattern fallback;
+    if (precision <= 0 && std::trunc(value) == value && std::fabs(value) < wholeLimit) {
+        const bool negative = value < 0;
+        const quint64 magnitude = quint64(std::fabs(value));
+        const CachedPattern &chosen = formPattern(integerFormat, static_cast<unsigned long>(magnitude), 1, fallback);
+        QString localized;
+        if (locale || chosen.pattern.isLocalized(0))
+            localized = formatter.get().toString(negative, magnitude);
+        if (locale)
+            return chosen.pattern.fill(&localized, &localized);
+        const QString plain = chosen.pattern.isPlain(0) ? plainWhole(negative, magnitude) : QString();
+        return chosen.pattern.fill(&plain, &localized);
+    }
+
+    // The number as written decides the form.
+    const QString written = NumberFormatter::cNumber(value, format, precision);
+    const PluralOperands operands = PluralOperands::fromText(written);
+    const CachedPattern *chosen = &formPattern(realFormat, 0, 1, fallback);
+    switch (chosen->rule.category(operands)) {
+    case PluralCategory::Other:
+        break;
+    case PluralCategory::One:
+        chosen = &formPattern(integerFormat, 1, 1, fallback);
+        break;
+    default:
+        // Written without a fraction ("1.23457e+06"), the count's own form.
+        if (operands.v == 0 && !operands.largeInteger)
+            chosen = &formPattern(integerFormat, static_cast<unsigned long>(operands.i), 1, fallback);
+        break;
+    }
+    QString localized;
+    if (locale || chosen->pattern.isLocalized(0))
+        localized = formatter.get().toString(value, fieldWidth, format, precision, fill);
+    if (locale)
+        return chosen->pattern.fill(&localized, &localized);
+    QString plain;
+    if (chosen->pattern.isPlain(0)) {
+        plain = fieldWidth == 0 && fill == QLatin1Char(' ')
+            ? written
+            : TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
+    }
+    return chosen->pattern.fill(&plain, &localized);
+}
+
+QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, const QString &symbol, double value,
+                                         int fieldWidth, char format, int precision, QChar fill,
+                                         const QLocale *locale)
+{
+    Formatter formatter(locale);
+    CachedPattern fallback;
+    const CachedPattern &chosen = formPattern(symbolFormat, 0, 2, fallback);
+    QString localized[2] = {QString(), symbol};
+    if (locale || chosen.pattern.isLocalized(0))
+        localized[0] = formatter.get().toString(value, fieldWidth, format, precision, fill);
+    if (locale)
+        return chosen.pattern.fill(localized, localized);
+    QString plain[2] = {QString(), symbol};
+    if (chosen.pattern.isPlain(0)) {
+        plain[0] = fieldWidth == 0 && fill == QLatin1Char(' ')
+            ? NumberFormatter::cNumber(value, format, precision)
+            : TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
+    }
+    return chosen.pattern.fill(plain, localized);
+}
+
+} // namespace Velmora

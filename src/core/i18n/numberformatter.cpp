@@ -1,0 +1,396 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#include "numberformatter_p.h"
+
+#include <QStringList>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace Velmora
+{
+
+namespace
+{
+
+// Digits of a locale with a one-code-unit zero (every locale of Qt's data
+// whose grouping this mends).
+int digitValue(QChar c, QChar zero)
+{
+    const int value = int(c.unicode()) - int(zero.unicode());
+    return value >= 0 && value <= 9 ? value : -1;
+}
+
+// The numeric locale of the environment, as Qt's system locale reads it.
+bool environmentNumbersAreC()
+{
+    QByteArray name;
+    for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        name = qgetenv(variable);
+        if (!name.isEmpty())
+            break;
+    }
+    if (name.isEmpty() || name == "POSIX")
+        return true;
+    return name == "C" || name.startsWith("C.") || name.startsWith("C@");
+}
+
+} // namespace
+
+bool NumberFormatter::hasCNumbers(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return true;
+    return locale == QLocale::system() && environmentNumbersAreC();
+}
+
+NumberFormatter::NumberFormatter(const QLocale &locale)
+    : m_locale(locale)
+{
+    if (hasCNumbers(locale))
+        m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
+    const QLocale::NumberOptions options = m_locale.numberOptions();
+    m_groups = !options.testFlag(QLocale::OmitGroupSeparator);
+    m_zeroDigit = m_locale.zeroDigit();
+    m_negativeSign = m_locale.negativeSign();
+    const QString decimalPoint = m_locale.decimalPoint();
+    if (decimalPoint.size() == 1)
+        m_decimalPoint = decimalPoint.front();
+    // Other number options change what Qt writes in ways left to Qt.
+    const bool plain = m_zeroDigit == QLatin1String("0") && decimalPoint.size() == 1 && !m_negativeSign.isEmpty()
+        && (options & ~QLocale::NumberOptions(QLocale::OmitGroupSeparator)) == QLocale::DefaultNumberOptions;
+    if (!m_groups) {
+        m_fromC = plain;
+        return;
+    }
+    m_groupSeparator = m_locale.groupSeparator();
+    if (m_groupSeparator.isEmpty() || m_zeroDigit.size() != 1)
+        return;
+
+    // The known number: seven digits, so a leading group of one digit
+    // follows two full ones. Qt's rendering says how the locale groups.
+    const QString known = m_locale.toString(2200000.0, 'f', 0);
+    const QStringList groups = known.split(m_groupSeparator);
+    if (groups.size() < 2)
+        return;
+    m_groupSize = int(groups.last().size());
+    bool uniform = m_groupSize > 0;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        uniform = uniform && groups[i].size() == m_groupSize;
+    // A locale whose four-digit numbers stay whole wants at least two
+    // leading digits before it groups.
+    if (!m_locale.toString(5000.0, 'f', 0).contains(m_groupSeparator))
+        m_minimumGrouping = 2;
+    // A leading group longer than the others is never what CLDR asks for.
+    m_mendsGrouping = uniform && groups.first().size() > m_groupSize;
+    m_fromC = plain && uniform;
+}
+
+namespace
+{
+
+// The formatters of one thread. Plain data at thread level, so that numbers
+// rendered by later thread-exit and static destructors find it closed and
+// make a formatter of their own.
+struct ThreadFormatters {
+    struct Entry {
+        QLocale locale;
+        std::optional<NumberFormatter> formatter;
+    };
+    Entry defaultLocale;
+    std::array<Entry, 4> locales;
+    std::size_t next = 0;
+};
+struct ThreadFormattersSlot {
+    ThreadFormatters *formatters;
+    bool closed;
+};
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local ThreadFormattersSlot threadFormattersSlot{nullptr, false};
+
+struct ThreadFormattersCleanup {
+    ~ThreadFormattersCleanup()
+    {
+        threadFormattersSlot.closed = true;
+        delete threadFormattersSlot.formatters;
+        threadFormattersSlot.formatters = nullptr;
+    }
+};
+
+ThreadFormatters *threadFormatters()
+{
+    ThreadFormattersSlot &slot = threadFormattersSlot;
+    if (slot.closed)
+        return nullptr;
+    if (!slot.formatters) {
+        static thread_local ThreadFormattersCleanup cleanup;
+        (void)cleanup;
+        slot.formatters = new ThreadFormatters;
+    }
+    return slot.formatters;
+}
+
+} // namespace
+
+const NumberFormatter &NumberFormatter::forDefaultLocale(std::optional<NumberFormatter> &fallback)
+{
+    const QLocale current;
+    ThreadFormatters *formatters = threadFormatters();
+    if (!formatters)
+        return fallback.emplace(current);
+    ThreadFormatters::Entry &entry = formatters->defaultLocale;
+    if (!entry.formatter || !(entry.locale == current)) {
+        entry.formatter.emplace(current);
+        entry.locale = current;
+    }
+    return *entry.formatter;
+}
+
+const NumberFormatter &NumberFormatter::forLocale(const QLocale &locale, std::optional<NumberFormatter> &fallback)
+{
+    ThreadFormatters *formatters = threadFormatters();
+    if (!formatters)
+        return fallback.emplace(locale);
+    for (ThreadFormatters::Entry &entry : formatters->locales) {
+        if (entry.formatter && entry.locale == locale)
+            return *entry.formatter;
+    }
+    ThreadFormatters::Entry &entry = formatters->locales[formatters->next++ % formatters->locales.size()];
+    entry.formatter.emplace(locale);
+    entry.locale = locale;
+    return *entry.formatter;
+}
+
+QString NumberFormatter::regrouped(const QString &text) const
+{
+    const QChar zero = m_zeroDigit.front();
+    // The integer digits are the first run of digits and separators.
+    qsizetype begin = 0;
+    while (begin < text.size() && digitValue(text[begin], zero) < 0)
+        ++begin;
+    if (begin == text.size())
+        return text;
+    QString digits;
+    qsizetype end = begin;
+    while (end < text.size()) {
+        if (digitValue(text[end], zero) >= 0) {
+            digits.append(text[end]);
+            ++end;
+        } else if (QStringView(text).sliced(end).startsWith(m_groupSeparator)
+                   && end + m_groupSeparator.size() < text.size()
+                   && digitValue(text[end + m_groupSeparator.size()], zero) >= 0) {
+            end += m_groupSeparator.size();
+        } else {
+            break;
+        }
+    }
+    const qsizetype count = digits.size();
+    QString result = text.first(begin);
+    if (count < m_groupSize + m_minimumGrouping) {
+        result += digits;
+    } else {
+        qsizetype lead = count % m_groupSize;
+        if (lead == 0)
+            lead = m_groupSize;
+        result += QStringView(digits).first(lead);
+        for (qsizetype at = lead; at < count; at += m_groupSize) {
+            result += m_groupSeparator;
+            result += QStringView(digits).sliced(at, m_groupSize);
+        }
+    }
+    result += QStringView(text).sliced(end);
+    return result;
+}
+
+QString NumberFormatter::padded(QString text, int fieldWidth, QChar fill, bool finite) const
+{
+    const qsizetype width = qAbs(fieldWidth);
+    if (text.size() >= width)
+        return text;
+    const qsizetype missing = width - text.size();
+    if (fieldWidth < 0)
+        return text + QString(missing, fill);
+    // Zeros go between the sign and the digits of a finite number, as arg()
+    // puts them.
+    if (fill == QLatin1Char('0') && finite) {
+        qsizetype sign = 0;
+        for (const QString &s : {m_locale.negativeSign(), m_locale.positiveSign()}) {
+            if (!s.isEmpty() && text.startsWith(s)) {
+                sign = s.size();
+                break;
+            }
+        }
+        QString zeros;
+        for (qsizetype i = 0; i < missing; ++i)
+            zeros += m_locale.zeroDigit();
+        return text.insert(sign, zeros);
+    }
+    return QString(missing, fill) + text;
+}
+
+namespace
+{
+
+// Qt's precision -1 is six digits, as printf's default.
+constexpr int defaultPrecision = 6;
+// Room for every fixed form of a double up to this precision.
+constexpr int maxFastPrecision = 40;
+
+// Qt rounds a tie away from zero, where printf's rounding, which to_chars
+// follows, goes to the even digit: 2.5 at no decimals is "3" to Qt. True
+// when the digits kept at @p precision may end just before such a tie. The
+// shortest digits that read back as the value end in that 5 whenever the
+// value itself does.
+bool mayBeTie(double value, char format, int precision)
+{
+    std::array<char, 32> shortest;
+    const std::to_chars_result result =
+        std::to_chars(shortest.data(), shortest.data() + shortest.size() - 1, value, std::chars_format::scientific);
+    if (result.ec != std::errc())
+        return true;
+    // to_chars writes no terminator; the exponent is read up to it.
+    *result.ptr = '\0';
+    // d.ddde±x: the significant digits and the exponent of the first.
+    const char *c = shortest.data();
+    if (*c == '-')
+        ++c;
+    int digits = 0;
+    char last = '0';
+    for (; *c != 'e'; ++c) {
+        if (*c != '.') {
+            ++digits;
+            last = *c;
+        }
+    }
+    const int exponent = std::atoi(c + 1);
+    int kept;
+    if (format == 'f')
+        kept = exponent + 1 + precision;
+    else if (format == 'e')
+        kept = precision + 1;
+    else
+        kept = precision == 0 ? 1 : precision;
+    return last == '5' && digits == kept + 1;
+}
+
+// The C form of a finite number in @p buffer; null where Qt's conversion
+// is needed.
+char *writeC(char *begin, char *end, double value, char format, int precision)
+{
+    if (!std::isfinite(value) || precision > maxFastPrecision)
+        return nullptr;
+    if (precision < 0)
+        precision = defaultPrecision;
+    std::chars_format style;
+    switch (format) {
+    case 'f':
+        style = std::chars_format::fixed;
+        break;
+    case 'e':
+        style = std::chars_format::scientific;
+        break;
+    case 'g':
+        style = std::chars_format::general;
+        break;
+    default:
+        return nullptr;
+    }
+    if (value != 0.0 && mayBeTie(value, format, precision))
+        return nullptr;
+    // Qt writes no sign for a negative zero.
+    const std::to_chars_result result = std::to_chars(begin, end, value == 0.0 ? 0.0 : value, style, precision);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
+// Large enough for a fixed form of 1e308 with maxFastPrecision decimals.
+using NumberBuffer = std::array<char, 400>;
+
+} // namespace
+
+QString NumberFormatter::cNumber(double value, char format, int precision)
+{
+    NumberBuffer buffer;
+    if (char *end = writeC(buffer.data(), buffer.data() + buffer.size(), value, format, precision))
+        return QString::fromLatin1(buffer.data(), end - buffer.data());
+    return QString::number(value, format, precision);
+}
+
+void NumberFormatter::appendGrouped(QString *text, const char *digits, qsizetype count) const
+{
+    if (!m_groups || count < m_groupSize + m_minimumGrouping) {
+        for (qsizetype i = 0; i < count; ++i)
+            text->append(QLatin1Char(digits[i]));
+        return;
+    }
+    qsizetype lead = count % m_groupSize;
+    if (lead == 0)
+        lead = m_groupSize;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i >= lead && (i - lead) % m_groupSize == 0)
+            text->append(m_groupSeparator);
+        text->append(QLatin1Char(digits[i]));
+    }
+}
+
+bool NumberFormatter::localizedFromC(const char *begin, const char *end, QString *text) const
+{
+    if (!m_fromC)
+        return false;
+    for (const char *c = begin; c != end; ++c) {
+        if (*c == 'e' || *c == 'E')
+            return false;
+    }
+    text->reserve((end - begin) * 2);
+    if (begin != end && *begin == '-') {
+        text->append(m_negativeSign);
+        ++begin;
+    }
+    const char *point = begin;
+    while (point != end && *point != '.')
+        ++point;
+    appendGrouped(text, begin, point - begin);
+    if (point != end) {
+        text->append(m_decimalPoint);
+        for (const char *c = point + 1; c != end; ++c)
+            text->append(QLatin1Char(*c));
+    }
+    return true;
+}
+
+QString NumberFormatter::toString(double value, int fieldWidth, char format, int precision, QChar fill) const
+{
+    QString text;
+    NumberBuffer buffer;
+    char *end = writeC(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    if (!end || !localizedFromC(buffer.data(), end, &text)) {
+        text = m_locale.toString(value, format, precision);
+        if (m_mendsGrouping)
+            text = regrouped(text);
+    }
+    return padded(std::move(text), fieldWidth, fill, std::isfinite(value));
+}
+
+QString NumberFormatter::toString(bool negative, quint64 magnitude) const
+{
+    QString text;
+    std::array<char, 24> digits;
+    const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (m_fromC) {
+        if (negative && magnitude != 0)
+            text = m_negativeSign;
+        appendGrouped(&text, digits.data(), written.ptr - digits.data());
+        return text;
+    }
+    text = m_locale.toString(magnitude);
+    if (m_mendsGrouping)
+        text = regrouped(text);
+    if (negative && magnitude != 0)
+        text.prepend(m_negativeSign);
+    return text;
+}
+
+} // namespace Velmora

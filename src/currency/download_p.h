@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <Velmora/updatejob.h>
+
+#include <functional>
+
+namespace Velmora
+{
+
+/// How a download ended, as every job bound to it reports it.
+struct DownloadResult {
+    UpdateJob::Outcome outcome = UpdateJob::Pending;
+    QString error;
+    QDate ratesDate;
+};
+
+/**
+ * One download, shared by every job that waits for it. It lives in the
+ * thread that runs the transfer, as a child of the transfer, so it goes
+ * with it; its jobs may live elsewhere.
+ */
+class Download : public QObject
+{
+    Q_OBJECT
+
+public:
+    Download();
+
+    /// Valid once finished() has been emitted.
+    const DownloadResult &result() const { return m_result; }
+    bool isFinished() const { return m_finished; }
+
+    /// Records @p result and emits finished(), once; later calls do nothing.
+    void finish(const DownloadResult &result);
+    /// Reports a transfer's progress.
+    void reportProgress(qint64 received, qint64 total);
+
+    /// What abort() does; called in this object's thread.
+    void setAbortHandler(std::function<void()> handler) { m_abort = std::move(handler); }
+    /// Ends the transfer unless it has ended; safe from any thread.
+    void abort();
+
+Q_SIGNALS:
+    void progress(qint64 received, qint64 total);
+    void finished();
+
+private:
+    DownloadResult m_result;
+    std::function<void()> m_abort;
+    bool m_finished = false;
+};
+
+} // namespace Velmora
