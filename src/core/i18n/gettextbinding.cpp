@@ -309,12 +309,11 @@ void GettextBinding::bindDomainOnce(const char *domain)
 
 const char *GettextBinding::lookup(const char *domain, const char *context, qsizetype contextLength,
                                    const char *text, qsizetype textLength, const char *plural, bool isPlural,
-                                   qlonglong count)
+                                   unsigned long n)
 {
     if (textLength == 0)
         return nullptr;
     bindDomainOnce(domain);
-    const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
     // Without a catalogue, gettext's own choice between the two texts.
     if (!mayReadCatalogues(domain))
         return isPlural && n != 1 ? plural : text;

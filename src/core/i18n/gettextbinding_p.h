@@ -22,9 +22,10 @@ public:
     /// The text to render for a message given by its parts: the catalogue's
     /// translation, or else @p text itself (@p plural for a plural message
     /// whose count asks for it). Null for an empty @p text. The lengths are
-    /// those of the null-terminated texts.
+    /// those of the null-terminated texts; the count of a negative amount is
+    /// its magnitude, and may take all 64 bits.
     static const char *lookup(const char *domain, const char *context, qsizetype contextLength, const char *text,
-                              qsizetype textLength, const char *plural, bool isPlural, qlonglong count);
+                              qsizetype textLength, const char *plural, bool isPlural, unsigned long count);
 
     /// Whether gettext may read the catalogues of @p domain for the language
     /// in force: false when one of the files it could open is malformed,
