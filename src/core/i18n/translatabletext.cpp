@@ -164,6 +164,14 @@ QString renderMessage(const char *domain, const char *context, const char *text)
     return chosen ? QString::fromUtf8(chosen) : QString();
 }
 
+QString renderPluralMessage(const char *domain, const char *context, const char *singular, const char *plural,
+                            qlonglong count)
+{
+    const char *chosen = GettextBinding::lookup(domain, context, context ? qstrlen(context) : 0, singular,
+                                                singular ? qstrlen(singular) : 0, plural, true, count);
+    return chosen ? QString::fromUtf8(chosen) : QString();
+}
+
 QString TranslatableText::toString() const
 {
     if (!m_arguments)
