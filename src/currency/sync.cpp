@@ -183,7 +183,8 @@ void CurrencyCategoryPrivate::startDownload(const NetworkBackend &backend, const
     // an unfinished one at exit.
     download->setParent(transfer);
     const NetworkBackend *const module = &backend;
-    download->setAbortHandler([module, transfer] { module->abortTransfer(transfer); });
+    const QPointer<QObject> running(transfer);
+    download->setAbortHandler([module, running] { module->abortTransfer(running); });
     m_pendingDownload = download;
 }
 
