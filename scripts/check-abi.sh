@@ -36,13 +36,13 @@ if ! grep -v '^#' "$list" | diff -u - "$current"; then
     echo "if the change is intended: sh scripts/check-abi.sh $library $list $soversion $version --update"
     status=1
 fi
-# Only the version script's node, and only API namespaces.
-# (A VELMORA_1 is the node itself.)
-if grep -v '^A VELMORA_1$' "$current" | grep -v '@@VELMORA_1$' | grep .; then
-    echo "symbols above are outside the version node VELMORA_1"
+# Only the version script's nodes, and only API namespaces. (A VELMORA_1 is
+# the node itself; VELMORA_PRIVATE holds what the library's own tool shares.)
+if grep -Ev '^A VELMORA_(1|PRIVATE)$' "$current" | grep -Ev '@@VELMORA_(1|PRIVATE)$' | grep .; then
+    echo "symbols above are outside the version nodes VELMORA_1 and VELMORA_PRIVATE"
     status=1
 fi
-if grep -v '^A VELMORA_1$' "$current" | grep -Ev '^[A-Za-z] ((typeinfo |typeinfo name |vtable )for )?Velmora::' | grep .; then
+if grep -Ev '^A VELMORA_(1|PRIVATE)$' "$current" | grep -Ev '^[A-Za-z] ((typeinfo |typeinfo name |vtable )for )?Velmora::' | grep .; then
     echo "symbols above are not the library's own"
     status=1
 fi

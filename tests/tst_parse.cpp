@@ -342,7 +342,11 @@ void TestParse::everyNameParses()
         for (const QString &name : category.allUnits()) {
             const ParseResult amount = converter.parse(QStringLiteral("2 ") + name, QLocale::c());
             QVERIFY2(amount.isValid(), qPrintable(name + QStringLiteral(": ") + describe(amount)));
-            QVERIFY2(amount.value().unit() == converter.unit(name), qPrintable(name));
+            // Without degrees before them, the marks are feet and inches.
+            const Unit expected = name == QStringLiteral("'") || name == QStringLiteral("′") ? converter.unit(Foot)
+                : name == QStringLiteral("\"") || name == QStringLiteral("″")           ? converter.unit(Inch)
+                                                                                      : converter.unit(name);
+            QVERIFY2(amount.value().unit() == expected, qPrintable(name));
             COMPARE_EXACT(amount.value().number(), 2.0);
             const ParseResult query = converter.parse(QStringLiteral("2 ") + name + QStringLiteral(" to ") + name,
                                                       QLocale::c());

@@ -518,11 +518,16 @@ void TestQtConventions::handleSizes()
 {
     // The same as the static checks above, for the report.
     const QList<std::pair<const char *, std::size_t>> sizes{
-        {"Value", sizeof(Value)},         {"Unit", sizeof(Unit)},         {"UnitCategory", sizeof(UnitCategory)},
-        {"Converter", sizeof(Converter)}, {"ParseResult", sizeof(ParseResult)}, {"UnitMatch", sizeof(UnitMatch)},
+        {"Value", sizeof(Value)},
+        {"Unit", sizeof(Unit)},
+        {"UnitCategory", sizeof(UnitCategory)},
+        {"Converter", sizeof(Converter)},
+        {"ParseResult", sizeof(ParseResult)},
+        {"UnitMatch", sizeof(UnitMatch)},
     };
     for (const auto &[name, size] : sizes)
-        QVERIFY2(size == sizeof(void *), qPrintable(QStringLiteral("%1 is %2 bytes").arg(QLatin1String(name)).arg(size)));
+        QVERIFY2(size == sizeof(void *),
+                 qPrintable(QStringLiteral("%1 is %2 bytes").arg(QLatin1String(name)).arg(size)));
 }
 
 void TestQtConventions::nestedEnumNames_data()

@@ -67,8 +67,8 @@ void TestRemovedApi::forwards()
     for (const Value &value : {temperature, distance}) {
         const UnitCategory category = value.unit().category();
         const Value expected = value.convertTo(view);
-        for (const Value &old : {(value.*convertTo)(name), (converter.*convert)(value, name),
-                                 (category.*categoryConvert)(value, name)}) {
+        for (const Value &old :
+             {(value.*convertTo)(name), (converter.*convert)(value, name), (category.*categoryConvert)(value, name)}) {
             QCOMPARE(old, expected);
             COMPARE_EXACT(old.number(), expected.number());
         }

@@ -109,8 +109,7 @@ void TestStringViews::literals()
     COMPARE_EXACT(Value(100, "km").convertTo("mi").number(), miles.number());
     COMPARE_EXACT(converter.convert(Value(100, Kilometer), u"mi").number(), miles.number());
     COMPARE_EXACT(converter.convert(Value(100, Kilometer), "mi").number(), miles.number());
-    COMPARE_EXACT(converter.category(LengthCategory).convert(Value(100, Kilometer), u"mi").number(),
-                  miles.number());
+    COMPARE_EXACT(converter.category(LengthCategory).convert(Value(100, Kilometer), u"mi").number(), miles.number());
     QCOMPARE(converter.unit(u"mi"), miles.unit());
     QCOMPARE(converter.unit("mi"), miles.unit());
     QCOMPARE(converter.unit(QStringView(u"mi")), miles.unit());
@@ -156,7 +155,8 @@ void TestStringViews::unitLookups()
     const Converter converter;
     const Unit expected = converter.unit(unit);
     // A value of the expected category to convert, or any valid one.
-    const Unit source = expected.isNull() ? converter.unit(Meter) : converter.unit(expected.category().defaultUnit().id());
+    const Unit source = expected.isNull() ? converter.unit(Meter)
+                                          : converter.unit(expected.category().defaultUnit().id());
     const Value three(3, source);
     const UnitCategory category = source.category();
 
@@ -179,9 +179,10 @@ void TestStringViews::unitLookups()
              {three.convertTo(view), converter.convert(three, view), category.convert(three, view)}) {
             QVERIFY2(byName == byId || (byName.isNull() && byId.isNull()), form);
             QVERIFY2(sameDouble(byName.number(), byId.number()),
-                     qPrintable(Forms::describe(view) + QStringLiteral(": %1 by name, %2 by identifier")
-                                    .arg(byName.number(), 0, 'g', 17)
-                                    .arg(byId.number(), 0, 'g', 17)));
+                     qPrintable(Forms::describe(view)
+                                + QStringLiteral(": %1 by name, %2 by identifier")
+                                      .arg(byName.number(), 0, 'g', 17)
+                                      .arg(byId.number(), 0, 'g', 17)));
         }
     }
 }

@@ -128,8 +128,7 @@ public:
      * most @p maximum of them; within @p category only unless that is
      * InvalidCategory. Empty for an empty or overlong text.
      */
-    QList<UnitMatch> matchUnits(QAnyStringView text, CategoryId category = InvalidCategory,
-                                int maximum = 10) const;
+    QList<UnitMatch> matchUnits(QAnyStringView text, CategoryId category = InvalidCategory, int maximum = 10) const;
 #ifdef VELMORA_BUILD_REMOVED_API
     QList<UnitMatch> matchUnits(const QString &text, CategoryId category = InvalidCategory,
                                 int maximum = 10) const;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <QExplicitlySharedDataPointer>
 #include <QAnyStringView>
+#include <QExplicitlySharedDataPointer>
 #include <QList>
 #include <QMetaType>
 #include <QString>

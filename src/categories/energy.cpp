@@ -13,6 +13,8 @@ namespace
 class PhotoUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~PhotoUnitPrivate() override = default;
 

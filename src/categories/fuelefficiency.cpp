@@ -39,8 +39,11 @@ public:
 template<bool reciprocal>
 UnitPrivate *createFuelUnit(const UnitArguments &a)
 {
-    return new FuelUnitPrivate(a.categoryId, a.id, a.multiplier, a.symbol, a.description, a.synonyms,
-                               a.symbolFormat, a.realFormat, a.integerFormat, reciprocal);
+    auto *unit = new FuelUnitPrivate(a.categoryId, a.id, a.multiplier, a.symbol, a.description, a.synonyms,
+                                     a.symbolFormat, a.realFormat, a.integerFormat, reciprocal);
+    // Reciprocal measures do not add up.
+    unit->m_addable = !reciprocal;
+    return unit;
 }
 
 const CategoryDescription fuelEfficiencyCategory{

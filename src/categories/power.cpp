@@ -16,6 +16,8 @@ namespace
 class DecibelUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~DecibelUnitPrivate() override = default;
 

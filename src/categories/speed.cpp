@@ -15,6 +15,8 @@ namespace
 class BeaufortUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~BeaufortUnitPrivate() override = default;
     double toDefault(double value) const override { return std::pow(value, 1.5) * 0.836; }

@@ -14,6 +14,8 @@ namespace
 class CelsiusUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~CelsiusUnitPrivate() override = default;
     double toDefault(double value) const override { return value + 273.15; }
@@ -23,6 +25,8 @@ public:
 class FahrenheitUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~FahrenheitUnitPrivate() override = default;
     double toDefault(double value) const override { return ((value + 459.67) * 5) / 9; }
@@ -32,6 +36,8 @@ public:
 class DelisleUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~DelisleUnitPrivate() override = default;
     double toDefault(double value) const override { return ((value + value) / (-3)) + 373.15; }
@@ -41,6 +47,8 @@ public:
 class NewtonUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~NewtonUnitPrivate() override = default;
     double toDefault(double value) const override { return ((value * 100) / 33) + 273.15; }
@@ -50,6 +58,8 @@ public:
 class ReaumurUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~ReaumurUnitPrivate() override = default;
     double toDefault(double value) const override { return ((value * 5) * 0.25) + 273.15; }
@@ -59,6 +69,8 @@ public:
 class RomerUnitPrivate : public UnitPrivate
 {
 public:
+    // An offset or a scale of its own: amounts do not add up.
+    static constexpr bool addable = false;
     using UnitPrivate::UnitPrivate;
     ~RomerUnitPrivate() override = default;
     double toDefault(double value) const override { return (((value - 7.5) * 40) / 21) + 273.15; }

@@ -170,8 +170,10 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
             makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural),
         };
         const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
+        UnitPrivate *unit = createUnitOfRow(arguments);
+        unit->m_sourceSynonyms = row.synonyms.utf8;
         // Names that view a compiler-prepared list need no copies of their own.
-        units.push_back({UnitPrivate::handle(createUnitOfRow(arguments)), row.role,
+        units.push_back({UnitPrivate::handle(unit), row.role,
                          arguments.synonyms.constData() == reinterpret_cast<const QChar *>(row.synonyms.utf16)});
     }
     dd->addUnits(units.data(), units.size());

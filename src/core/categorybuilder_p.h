@@ -89,8 +89,10 @@ using UnitFactory = UnitPrivate *(*)(const UnitArguments &arguments);
 template<typename UnitClass>
 UnitPrivate *createUnit(const UnitArguments &a)
 {
-    return new UnitClass(a.categoryId, a.id, a.multiplier, a.symbol, a.description, a.synonyms,
-                         a.symbolFormat, a.realFormat, a.integerFormat);
+    auto *unit = new UnitClass(a.categoryId, a.id, a.multiplier, a.symbol, a.description, a.synonyms,
+                               a.symbolFormat, a.realFormat, a.integerFormat);
+    unit->m_addable = UnitClass::addable;
+    return unit;
 }
 
 // Contexts that replace the category's symbol context and the common ones

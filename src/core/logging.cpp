@@ -6,8 +6,11 @@ namespace Velmora
 
 const QLoggingCategory &libraryLog()
 {
-    // Created once, thread-safely, on first use, and never destroyed: a
-    // conversion made by a static destructor at exit may still log.
+    // Created once, thread-safely, on first use. Kept past exit on purpose
+    // rather than destroyed with the other statics: the registry outlives
+    // them (converter.cpp), so a currency conversion made by a static
+    // destructor may still log and must not meet a destroyed category. The
+    // pointer keeps it reachable, so leak checkers do not count it.
     static const QLoggingCategory *const category = new QLoggingCategory("lumo.velmora", QtInfoMsg);
     return *category;
 }

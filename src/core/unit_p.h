@@ -65,6 +65,14 @@ public:
     bool m_ownedByRegistry = false;
     // m_synonyms is static data (set when the unit is added to a category).
     bool m_staticSynonyms = false;
+    // Amounts in this unit add up (no offset, no scale of its own): a mixed
+    // amount may hold it. Set from the class by createUnit().
+    bool m_addable = true;
+    static constexpr bool addable = true;
+    // The synonyms as the table writes them, before translation; null for
+    // units not built from a table. Tells a language's own names from the
+    // English ones its catalogue keeps.
+    const char *m_sourceSynonyms = nullptr;
 };
 
 } // namespace Velmora

@@ -12,6 +12,9 @@
 namespace Velmora
 {
 
+/// How long a download may take, unless LUMOVELMORA_RATES_TIMEOUT says otherwise.
+inline constexpr int defaultRatesTimeoutSeconds = 30;
+
 /// How a download ended, as every job bound to it reports it.
 struct DownloadResult {
     UpdateJob::Outcome outcome = UpdateJob::Pending;

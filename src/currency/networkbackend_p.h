@@ -57,14 +57,15 @@ struct NetworkBackend {
     bool (*isOnline)();
     /// True when @p host is a literal loopback address.
     bool (*isLoopbackAddress)(const QString &host);
-    /// Starts a GET; the returned object is the transfer, deleted by the
-    /// backend after finished.
+    /// Starts a GET; the returned object is the transfer, deleted with its
+    /// reply by the backend after finished.
     QObject *(*startTransfer)(const TransferRequest &request, TransferEvents events);
     /// Ends a transfer still running; its finished() reports Aborted.
     void (*abortTransfer)(QObject *transfer);
-    /// Reports the end of a QNetworkReply the application made. The reply
-    /// stays the application's.
-    void (*watchReply)(QObject *reply, TransferEvents events);
+    /// Reports the end of a QNetworkReply the application made, which stays
+    /// the application's; the transfer goes with it. Null for anything but
+    /// a QNetworkReply.
+    QObject *(*watchReply)(QObject *reply, TransferEvents events);
 };
 
 /// The backend, loaded on first use; null, with the reason in @p error,

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <Velmora/velmora_export.h>
+
 class QIODevice;
 
 namespace Velmora
@@ -13,8 +15,8 @@ namespace Velmora
 class UnitCategoryPrivate;
 
 /// The rate table file: the generic data location + "/libvelmora/currency.xml",
-/// computed anew at every call.
-QString currencyCacheFilePath();
+/// computed anew at every call. Exported for the library's own tool.
+VELMORA_EXPORT QString currencyCacheFilePath();
 
 /// The largest document that is read or downloaded. The bank's daily
 /// document is under 2 KiB; this leaves room for a much longer list.

@@ -25,7 +25,7 @@ constexpr char noDownloadVariable[] = "LUMOVELMORA_NO_DOWNLOAD";
 constexpr char ratesUrlVariable[] = "LUMOVELMORA_RATES_URL";
 constexpr char defaultRatesUrl[] = "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
 constexpr char timeoutVariable[] = "LUMOVELMORA_RATES_TIMEOUT";
-constexpr int defaultTimeoutSeconds = 30;
+constexpr int defaultTimeoutSeconds = defaultRatesTimeoutSeconds;
 // For tests only: lets a download from a loopback address go ahead on a host
 // where only loopback is up (a build chroot, a container without network).
 constexpr char testLoopbackVariable[] = "LUMOVELMORA_TEST_LOOPBACK";
@@ -183,7 +183,8 @@ void CurrencyCategoryPrivate::startDownload(const NetworkBackend &backend, const
     // an unfinished one at exit.
     download->setParent(transfer);
     const NetworkBackend *const module = &backend;
-    download->setAbortHandler([module, transfer] { module->abortTransfer(transfer); });
+    const QPointer<QObject> running(transfer);
+    download->setAbortHandler([module, running] { module->abortTransfer(running); });
     m_pendingDownload = download;
 }
 

@@ -44,8 +44,8 @@ Download *watch(QNetworkReply *reply)
         result.error = end.error;
         guard->finish(result);
     };
-    backend->watchReply(reply, std::move(events));
-    download->setAbortHandler([backend, reply] { backend->abortTransfer(reply); });
+    const QPointer<QObject> transfer(backend->watchReply(reply, std::move(events)));
+    download->setAbortHandler([backend, transfer] { backend->abortTransfer(transfer); });
     return download;
 }
 

@@ -36,6 +36,9 @@ NumberForm localeForm(const QLocale &locale);
 /// double, correctly rounded and independent of the process's C locale.
 bool toFinite(QStringView cForm, double &value);
 
+/// "½", "¾" and the other fractions of one character.
+bool startsVulgarFraction(QChar c);
+
 /// How a number text reads: its value, or why it does not.
 struct NumberReading {
     ParseResult::Error error = ParseResult::NoError;

@@ -18,6 +18,16 @@ inline constexpr int maximumParseLength = 256;
 // but a way to make every part be matched against every category.
 inline constexpr int maximumParseAmounts = 8;
 
+/// Why a text, or a part of it, was refused: the one failure type of the
+/// reading layer, from the number reader up to the result.
+struct ParseFailure {
+    ParseResult::Error error = ParseResult::NoError;
+    QString failedText;
+    QList<UnitMatch> suggestions;
+
+    bool failed() const { return error != ParseResult::NoError; }
+};
+
 class ParseResultPrivate : public QSharedData
 {
 public:

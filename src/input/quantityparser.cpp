@@ -6,6 +6,8 @@
 #include "parseresult_p.h"
 #include "querykeywords_p.h"
 #include "unitindex_p.h"
+#include "unit_p.h"
+#include "matchkey_p.h"
 #include "utf16text_p.h"
 
 #include <algorithm>
@@ -24,14 +26,18 @@ constexpr int maximumAmounts = maximumParseAmounts;
 // keywords stay cheap.
 constexpr qsizetype maximumKeywordSplits = 4;
 
-ParseResult failure(ParseResult::Error error, const QString &failedText = QString(),
-                    const QList<UnitMatch> &suggestions = {})
+ParseResult failure(const ParseFailure &why)
 {
     auto *d = new ParseResultPrivate;
-    d->error = error;
-    d->failedText = failedText;
-    d->suggestions = suggestions;
+    d->error = why.error;
+    d->failedText = why.failedText;
+    d->suggestions = why.suggestions;
     return ParseResultPrivate::handle(d);
+}
+
+ParseResult failure(ParseResult::Error error, const QString &failedText = QString())
+{
+    return failure(ParseFailure{error, failedText, {}});
 }
 
 // Spaces evened out to single blanks, '=' set apart as a word of its own,
@@ -66,8 +72,7 @@ struct Part {
 };
 
 struct Quantity {
-    ParseResult::Error error = ParseResult::NoError;
-    QString failedText;
+    ParseFailure failure;
     bool negative = false;
     QList<Part> parts;
 };
@@ -76,46 +81,189 @@ bool startsNumber(QStringView text, qsizetype i)
 {
     if (i >= text.size())
         return false;
-    if (isDigit(text[i]))
+    if (isDigit(text[i]) || startsVulgarFraction(text[i]))
         return true;
     return (isSign(text[i]) || text[i] == u'.' || text[i] == u',') && i + 1 < text.size() && isDigit(text[i + 1]);
 }
 
-// After these a digit starts the next amount even without a blank: "1°30′".
-bool endsUnitSign(QChar c)
+bool isFootMark(QStringView text)
 {
-    return c == u'\'' || c == u'"' || c.unicode() == 0x00B0 || c.unicode() == 0x2032 || c.unicode() == 0x2033;
+    return text.size() == 1
+        && (text[0] == u'\'' || text[0].unicode() == 0x2032 || text[0].unicode() == 0x2019
+            || text[0].unicode() == 0x00B4);
 }
 
-// A name of a unit up to case, spacing and stand-ins; no misspelling.
+bool isInchMark(QStringView text)
+{
+    return (text.size() == 1
+            && (text[0] == u'"' || text[0].unicode() == 0x2033 || text[0].unicode() == 0x201D
+                || text[0].unicode() == 0x201C))
+        || text == u"''";
+}
+
+// After these a digit starts the next amount even without a blank: "1°30′", "5'3\"".
+bool endsUnitSign(QChar c)
+{
+    return c == u'\'' || c == u'"' || c.unicode() == 0x00B0 || isFootMark(QStringView(&c, 1))
+        || isInchMark(QStringView(&c, 1));
+}
+
+// " + " between two amounts: "12 ft + 3 in".
+bool isPlusBreak(QStringView text, qsizetype i)
+{
+    return i + 3 < text.size() && text[i] == u' ' && text[i + 1] == u'+' && text[i + 2] == u' '
+        && startsNumber(text, i + 3);
+}
+
+// What a unit text stands for within a category.
+struct UnitReading {
+    Unit unit;
+    bool ambiguous = false;
+    bool forgiving = false; // read through a misspelling
+    QList<UnitMatch> candidates;
+};
+
+bool equalsWord(QStringView word, QLatin1StringView name)
+{
+    return word.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The unit a plain name stands for: exactly, or up to case and spacing.
+Unit plainUnit(QStringView text, CategoryId category = InvalidCategory)
+{
+    if (text.isEmpty())
+        return Unit();
+    return UnitIndex::instance().resolve(text, category, false).unit;
+}
+
+// "square km", "sq km", "km squared", "km^2", "km**2", "km²", "km2": the
+// base text and the power; 0 when the text has no power.
+int splitPower(QStringView text, QStringView &base)
+{
+    const qsizetype space = text.indexOf(u' ');
+    const qsizetype lastSpace = text.lastIndexOf(u' ');
+    if (space > 0) {
+        const QStringView first = text.left(space);
+        if (equalsWord(first, QLatin1StringView("square")) || equalsWord(first, QLatin1StringView("sq"))) {
+            base = text.mid(space + 1);
+            return 2;
+        }
+        if (equalsWord(first, QLatin1StringView("cubic")) || equalsWord(first, QLatin1StringView("cu"))) {
+            base = text.mid(space + 1);
+            return 3;
+        }
+        const QStringView last = text.mid(lastSpace + 1);
+        if (equalsWord(last, QLatin1StringView("squared"))) {
+            base = text.left(lastSpace);
+            return 2;
+        }
+        if (equalsWord(last, QLatin1StringView("cubed"))) {
+            base = text.left(lastSpace);
+            return 3;
+        }
+    }
+    for (const auto &[suffix, power] : {std::pair{u"**2", 2}, std::pair{u"**3", 3}, std::pair{u"^2", 2},
+                                        std::pair{u"^3", 3}, std::pair{u"\u00B2", 2}, std::pair{u"\u00B3", 3}}) {
+        if (text.endsWith(QStringView(suffix)) && text.size() > QStringView(suffix).size()) {
+            base = text.chopped(QStringView(suffix).size());
+            return power;
+        }
+    }
+    // "km2" only where "km" is a unit of its own and the digit is no part of it.
+    if (text.size() > 1 && (text.back() == u'2' || text.back() == u'3') && text[text.size() - 2].isLetter()) {
+        base = text.chopped(1);
+        return text.back() == u'2' ? 2 : 3;
+    }
+    return 0;
+}
+
+// A power of a plain unit as the symbol people write for it: "km²".
+QString powerSymbol(QStringView text)
+{
+    QStringView base;
+    const int power = splitPower(text.trimmed(), base);
+    const Unit unit = plainUnit(power ? base.trimmed() : text.trimmed());
+    if (unit.isNull())
+        return QString();
+    return unit.symbol() + (power == 2 ? QStringLiteral("\u00B2") : power == 3 ? QStringLiteral("\u00B3") : QString());
+}
+
+// Compound names written out from the names of their parts: "km per hour",
+// "square kilometers", "meters per second squared". Read through the
+// symbol the parts make ("km/h", "km²", "m/s²"), so only units the tables
+// have are read.
+Unit compoundUnit(QStringView text, CategoryId category)
+{
+    QString symbol;
+    qsizetype per = -1;
+    for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1)) {
+        if (text.mid(i + 1).startsWith(QLatin1StringView("per "), Qt::CaseInsensitive)) {
+            per = i;
+            break;
+        }
+    }
+    if (per > 0) {
+        const QString numerator = powerSymbol(text.left(per));
+        const QString denominator = powerSymbol(text.mid(per + 5));
+        if (numerator.isEmpty() || denominator.isEmpty())
+            return Unit();
+        symbol = numerator + QLatin1Char('/') + denominator;
+    } else {
+        QStringView base;
+        if (splitPower(text, base) == 0)
+            return Unit();
+        symbol = powerSymbol(text);
+    }
+    if (symbol.isEmpty())
+        return Unit();
+    return plainUnit(symbol, category);
+}
+
+UnitReading readUnit(QStringView text, CategoryId category, bool allowMisspelt = true)
+{
+    const UnitIndex &index = UnitIndex::instance();
+    UnitResolution r = index.resolve(text, category, false);
+    if (r.unit.isNull() && !r.ambiguous) {
+        if (const Unit compound = compoundUnit(text, category); !compound.isNull())
+            return {compound, false, false, {}};
+        if (allowMisspelt)
+            r = index.resolve(text, category, true);
+    }
+    return {r.unit, r.ambiguous, r.forgiving, r.candidates};
+}
+
+// A name of a unit up to case, spacing and stand-ins, or a compound of
+// such names; no misspelling.
 bool isCloseName(QStringView text)
 {
-    const UnitResolution r = UnitIndex::instance().resolve(text.trimmed(), InvalidCategory, false);
+    const UnitReading r = readUnit(text.trimmed(), InvalidCategory, false);
     return !r.unit.isNull() || r.ambiguous;
 }
 
 Quantity splitQuantity(QStringView text, const QLocale &locale)
 {
     Quantity quantity;
+    ParseFailure &failed = quantity.failure;
     qsizetype p = 0;
     while (p < text.size()) {
         while (p < text.size() && text[p] == u' ')
             ++p;
+        if (!quantity.parts.isEmpty() && p + 1 < text.size() && text[p] == u'+' && text[p + 1] == u' ')
+            p += 2;
         if (p >= text.size())
             break;
         const NumberReading number = readNumber(text, p, locale);
         if (number.error != ParseResult::NoError) {
-            quantity.error = number.error;
-            quantity.failedText = text.mid(p, std::max<qsizetype>(number.end - p, 0)).toString();
+            failed.error = number.error;
+            failed.failedText = text.mid(p, std::max<qsizetype>(number.end - p, 0)).toString();
             if (number.error == ParseResult::NoNumber)
-                quantity.failedText = text.mid(p).toString();
+                failed.failedText = text.mid(p).toString();
             return quantity;
         }
         const QString numberText = text.mid(p, number.end - p).toString();
         if (!quantity.parts.isEmpty() && (number.negative || isSign(text[p]))) {
             // Only the whole amount takes a sign: "-1 h 30 min".
-            quantity.error = ParseResult::InvalidNumber;
-            quantity.failedText = numberText;
+            failed = {ParseResult::InvalidNumber, numberText, {}};
             return quantity;
         }
         if (quantity.parts.isEmpty())
@@ -129,7 +277,7 @@ Quantity splitQuantity(QStringView text, const QLocale &locale)
         // per 100 kilometers". Without such a name the first break holds.
         qsizetype firstBreak = -1;
         while (q < text.size()) {
-            const bool atBreak = (text[q] == u' ' && startsNumber(text, q + 1))
+            const bool atBreak = (text[q] == u' ' && startsNumber(text, q + 1)) || isPlusBreak(text, q)
                 || (q > unitStart && isDigit(text[q]) && endsUnitSign(text[q - 1]));
             if (atBreak) {
                 if (firstBreak < 0)
@@ -143,142 +291,169 @@ Quantity splitQuantity(QStringView text, const QLocale &locale)
             q = firstBreak;
         const QString unitText = text.mid(unitStart, q - unitStart).trimmed().toString();
         if (unitText.isEmpty()) {
-            quantity.error = ParseResult::NoUnit;
-            quantity.failedText = numberText;
+            failed = {ParseResult::NoUnit, numberText, {}};
             return quantity;
         }
         if (quantity.parts.size() == maximumAmounts) {
-            quantity.error = ParseResult::TooManyAmounts;
-            quantity.failedText = numberText;
+            failed = {ParseResult::TooManyAmounts, numberText, {}};
             return quantity;
         }
         quantity.parts.append({std::fabs(number.value), unitText, Unit()});
         p = q;
     }
     if (quantity.parts.isEmpty())
-        quantity.error = ParseResult::NoNumber;
+        failed.error = ParseResult::NoNumber;
     return quantity;
 }
 
-struct Outcome {
-    ParseResult::Error error = ParseResult::NoError;
-    QString failedText;
-    QList<UnitMatch> suggestions;
-};
-
 QList<UnitMatch> suggestionsFor(const QString &text, CategoryId category, const QList<UnitMatch> &found)
 {
-    if (!found.isEmpty())
-        return found;
-    return UnitIndex::instance().suggest(text, category, 5);
+    QList<UnitMatch> suggestions = found.isEmpty() ? UnitIndex::instance().suggest(text, category, 5) : found;
+    // Offering the text itself helps nobody.
+    suggestions.removeIf([&text](const UnitMatch &m) { return m.name() == text; });
+    return suggestions;
 }
 
-// Resolves one unit text within @p category, the error telling the part.
-bool resolveIn(const QString &text, CategoryId category, bool isTarget, Unit &unit, Outcome &outcome)
+// Resolves one unit text within @p category; the failure tells the part.
+ParseFailure resolveIn(const QString &text, CategoryId category, bool isTarget, Unit &unit, bool &forgiving)
 {
-    const UnitIndex &index = UnitIndex::instance();
-    const UnitResolution r = index.resolve(text, category);
+    const UnitReading r = readUnit(text, category);
     if (!r.unit.isNull()) {
         unit = r.unit;
-        return true;
+        forgiving = forgiving || r.forgiving;
+        return {};
     }
-    outcome.failedText = text;
-    if (r.ambiguous) {
-        outcome.error = isTarget ? ParseResult::AmbiguousTarget : ParseResult::AmbiguousUnit;
-        outcome.suggestions = r.candidates;
-        return false;
-    }
-    const UnitResolution anywhere = index.resolve(text, InvalidCategory);
+    if (r.ambiguous)
+        return {isTarget ? ParseResult::AmbiguousTarget : ParseResult::AmbiguousUnit, text, r.candidates};
+    const UnitReading anywhere = readUnit(text, InvalidCategory);
     if (!anywhere.unit.isNull() || anywhere.ambiguous) {
-        outcome.error = ParseResult::MixedCategories;
-        outcome.suggestions = anywhere.candidates;
-        return false;
+        QList<UnitMatch> candidates = anywhere.candidates;
+        if (candidates.isEmpty() && !anywhere.unit.isNull())
+            candidates.append(UnitMatch(anywhere.unit, anywhere.unit.symbol(), UnitMatch::NormalizedMatch));
+        return {ParseResult::MixedCategories, text, candidates};
     }
-    outcome.error = isTarget ? ParseResult::UnknownTarget : ParseResult::UnknownUnit;
-    outcome.suggestions = suggestionsFor(text, category, r.candidates);
-    return false;
-}
-
-bool isAddable(const Unit &unit)
-{
-    return unit.toDefault(0) == 0 && unit.toDefault(2) == 2 * unit.toDefault(1);
+    return {isTarget ? ParseResult::UnknownTarget : ParseResult::UnknownUnit, text,
+            suggestionsFor(text, category, r.candidates)};
 }
 
 // Every unit after the first, and the target, within the first unit's category.
-bool resolveRest(Quantity &quantity, const std::optional<QString> &target, Unit &targetUnit, Outcome &outcome)
+ParseFailure resolveRest(Quantity &quantity, const std::optional<QString> &target, Unit &targetUnit,
+                         bool &forgiving)
 {
     const CategoryId category = quantity.parts.front().unit.categoryId();
     for (qsizetype i = 1; i < quantity.parts.size(); ++i) {
-        if (!resolveIn(quantity.parts[i].unitText, category, false, quantity.parts[i].unit, outcome))
-            return false;
+        const ParseFailure failed =
+            resolveIn(quantity.parts[i].unitText, category, false, quantity.parts[i].unit, forgiving);
+        if (failed.failed())
+            return failed;
     }
     if (quantity.parts.size() > 1) {
         for (const Part &part : std::as_const(quantity.parts)) {
-            if (!isAddable(part.unit)) {
-                outcome.error = ParseResult::UnitsNotAddable;
-                outcome.failedText = part.unitText;
-                return false;
-            }
+            if (!UnitPrivate::get(part.unit)->m_addable)
+                return {ParseResult::UnitsNotAddable, part.unitText, {}};
         }
     }
     if (target)
-        return resolveIn(*target, category, true, targetUnit, outcome);
-    return true;
+        return resolveIn(*target, category, true, targetUnit, forgiving);
+    return {};
 }
+
+// The categories a target names, the exactly named first.
+QList<CategoryId> targetCategories(const QString &target)
+{
+    QList<CategoryId> categories;
+    for (const Unit &unit : UnitIndex::instance().exactUnits(target))
+        categories.append(unit.categoryId());
+    if (categories.isEmpty()) {
+        const UnitReading r = readUnit(target, InvalidCategory, false);
+        if (!r.unit.isNull())
+            categories.append(r.unit.categoryId());
+    }
+    return categories;
+}
+
+struct Resolved {
+    ParseFailure failure;
+    bool forgiving = false;
+};
 
 // The first unit decides the category. An exact name that several
 // categories know goes to the first whose category also knows the other
-// units; so does a tie between inexact candidates when only one fits.
-Outcome resolveUnits(Quantity &quantity, const std::optional<QString> &target, Unit &targetUnit)
+// units, the target's category first; so does a tie between inexact
+// candidates when only one fits. A forgiving reading of the first unit
+// that a target given does not confirm is refused.
+Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, Unit &targetUnit)
 {
     const UnitIndex &index = UnitIndex::instance();
     Part &first = quantity.parts.front();
     QList<Unit> choices = index.exactUnits(first.unitText);
-    Outcome firstFailure;
-    const UnitResolution r = choices.isEmpty() ? index.resolve(first.unitText, InvalidCategory) : UnitResolution();
+    UnitReading r;
     if (choices.isEmpty()) {
+        r = readUnit(first.unitText, InvalidCategory);
         if (!r.unit.isNull()) {
             choices.append(r.unit);
         } else if (r.ambiguous) {
-            for (const UnitMatch &m : r.candidates) {
+            for (const UnitMatch &m : std::as_const(r.candidates)) {
                 if (m.kind() == r.candidates.front().kind() && m.distance() == r.candidates.front().distance())
                     choices.append(m.unit());
             }
         } else {
-            return {ParseResult::UnknownUnit, first.unitText, suggestionsFor(first.unitText, InvalidCategory, {})};
+            return {{ParseResult::UnknownUnit, first.unitText, suggestionsFor(first.unitText, InvalidCategory, {})}};
         }
     }
-    Unit chosen;
+    // A candidate of the target's category beats any other; where the text
+    // reads as a unit of that category, that reading comes first.
+    if (target) {
+        const QList<CategoryId> wanted = targetCategories(*target);
+        const auto inWanted = [&wanted](const Unit &u) { return wanted.contains(u.categoryId()); };
+        std::stable_partition(choices.begin(), choices.end(), inWanted);
+        if (!wanted.isEmpty() && std::none_of(choices.cbegin(), choices.cend(), inWanted)) {
+            for (const CategoryId category : wanted) {
+                const UnitReading inCategory = readUnit(first.unitText, category);
+                if (!inCategory.unit.isNull()) {
+                    choices.prepend(inCategory.unit);
+                    r.forgiving = r.forgiving || inCategory.forgiving;
+                    break;
+                }
+            }
+        }
+    }
+    // Case alone tells the candidates apart, and nothing else picks one.
+    if (r.ambiguous && !target && quantity.parts.size() == 1)
+        return {{ParseResult::AmbiguousUnit, first.unitText, r.candidates}};
     Unit chosenTarget;
     QList<Part> chosenParts;
+    bool chosenForgiving = false;
     int fits = 0;
+    ParseFailure firstFailure;
     for (const Unit &choice : std::as_const(choices)) {
         Quantity attempt = quantity;
         attempt.parts.front().unit = choice;
         Unit attemptTarget;
-        Outcome outcome;
-        if (resolveRest(attempt, target, attemptTarget, outcome)) {
+        bool forgiving = r.forgiving;
+        const ParseFailure failed = resolveRest(attempt, target, attemptTarget, forgiving);
+        if (!failed.failed()) {
             if (fits++ == 0) {
-                chosen = choice;
                 chosenTarget = attemptTarget;
                 chosenParts = attempt.parts;
+                chosenForgiving = forgiving;
             }
             if (!r.ambiguous)
                 break;
-        } else if (firstFailure.error == ParseResult::NoError) {
-            firstFailure = outcome;
+        } else if (!firstFailure.failed()) {
+            firstFailure = failed;
         }
     }
     if (fits == 0) {
         if (r.ambiguous)
-            return {ParseResult::AmbiguousUnit, first.unitText, r.candidates};
-        return firstFailure;
+            return {{ParseResult::AmbiguousUnit, first.unitText, r.candidates}};
+        return {firstFailure};
     }
     if (fits > 1)
-        return {ParseResult::AmbiguousUnit, first.unitText, r.candidates};
+        return {{ParseResult::AmbiguousUnit, first.unitText, r.candidates}};
     quantity.parts = chosenParts;
     targetUnit = chosenTarget;
-    return {};
+    return {{}, chosenForgiving};
 }
 
 // The amount in the first unit: ((n1 + c2) + c3) + ..., each later part
@@ -292,21 +467,47 @@ double total(const Quantity &quantity)
     return quantity.negative ? -sum : sum;
 }
 
-ParseResult readQuery(QStringView quantityText, const std::optional<QString> &target, const QLocale &locale)
+// Feet and inches marks ("5′ 3″", "5'3\"") are angles only after degrees.
+void readMarks(Quantity &quantity, std::optional<QString> &target)
+{
+    const QString &firstText = quantity.parts.front().unitText;
+    const bool angle = UnitIndex::instance().firstExactUnit(firstText).id() == Degree
+        || matchKey(firstText, true) == QLatin1StringView("deg");
+    if (angle)
+        return;
+    for (Part &part : quantity.parts) {
+        if (isFootMark(part.unitText))
+            part.unitText = QStringLiteral("ft");
+        else if (isInchMark(part.unitText))
+            part.unitText = QStringLiteral("in");
+    }
+    if (target && isFootMark(*target))
+        target = QStringLiteral("ft");
+    else if (target && isInchMark(*target))
+        target = QStringLiteral("in");
+}
+
+struct Reading {
+    ParseResult result;
+    bool forgiving = false; // a unit was read through a misspelling
+};
+
+Reading readQuery(QStringView quantityText, std::optional<QString> target, const QLocale &locale)
 {
     Quantity quantity = splitQuantity(quantityText, locale);
-    if (quantity.error != ParseResult::NoError)
-        return failure(quantity.error, quantity.failedText);
+    if (quantity.failure.failed())
+        return {failure(quantity.failure)};
+    readMarks(quantity, target);
     Unit targetUnit;
-    const Outcome outcome = resolveUnits(quantity, target, targetUnit);
-    if (outcome.error != ParseResult::NoError)
-        return failure(outcome.error, outcome.failedText, outcome.suggestions);
+    const Resolved resolved = resolveUnits(quantity, target, targetUnit);
+    if (resolved.failure.failed())
+        return {failure(resolved.failure)};
     auto *d = new ParseResultPrivate;
     d->error = ParseResult::NoError;
     d->value = Value(total(quantity), quantity.parts.front().unit);
     d->hasTarget = target.has_value();
     d->target = targetUnit;
-    return ParseResultPrivate::handle(d);
+    return {ParseResultPrivate::handle(d), resolved.forgiving};
 }
 
 // The common case, "100 km/h": a plain number and one exactly named unit,
@@ -352,6 +553,8 @@ std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
         if (c.isSpace() || c == u'=')
             return std::nullopt;
     }
+    if (isFootMark(unitName) || isInchMark(unitName))
+        return std::nullopt;
     const Unit unit = UnitIndex::instance().firstExactUnit(unitName);
     double value = 0;
     if (unit.isNull() || !toFinite(number, value))
@@ -360,6 +563,43 @@ std::optional<ParseResult> readSimple(QStringView text, const QLocale &locale)
     d->error = ParseResult::NoError;
     d->value = Value(negative ? -value : value, unit);
     return ParseResultPrivate::handle(d);
+}
+
+// "100 km mi": the last words as the target when they name a unit. The
+// first reading that works, or the first failure of a split whose target
+// named a unit; nothing when no split was tried.
+std::optional<Reading> readLastWordsAsTarget(QStringView text, const QLocale &locale)
+{
+    constexpr int maximumTargetWords = 3;
+    std::optional<Reading> firstFailure;
+    qsizetype split = text.size();
+    for (int words = 0; words < maximumTargetWords; ++words) {
+        split = text.lastIndexOf(u' ', split - 1);
+        if (split <= 0)
+            break;
+        const QStringView after = text.mid(split + 1);
+        if (startsNumber(after, 0) || !isCloseName(after))
+            continue;
+        Reading reading = readQuery(text.left(split), after.toString(), locale);
+        if (reading.result.isValid())
+            return reading;
+        // Only a failure of the units tells more than the whole reading:
+        // "3 pa" or "- km" has no amount before a target.
+        switch (reading.result.error()) {
+        case ParseResult::UnknownUnit:
+        case ParseResult::AmbiguousUnit:
+        case ParseResult::MixedCategories:
+        case ParseResult::UnitsNotAddable:
+        case ParseResult::UnknownTarget:
+        case ParseResult::AmbiguousTarget:
+            break;
+        default:
+            continue;
+        }
+        if (!firstFailure)
+            firstFailure = std::move(reading);
+    }
+    return firstFailure;
 }
 
 } // namespace
@@ -381,28 +621,20 @@ ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) cons
     // Word boundaries; a keyword splits only where a word starts.
     QList<qsizetype> keywordStarts;
     QList<qsizetype> keywordEnds;
-    if (tidied.contains(QLatin1Char(' '))) {
-        const QStringList keywords = queryKeywords();
+    const QStringList keywords = tidied.contains(QLatin1Char(' ')) ? queryKeywords() : QStringList();
+    if (!keywords.isEmpty()) {
         qsizetype start = 0;
         while (start < tidied.size()) {
             qsizetype end = tidied.indexOf(QLatin1Char(' '), start);
             if (end < 0)
                 end = tidied.size();
-            const QStringView word = QStringView(tidied).mid(start, end - start);
-            if (start > 0) {
-                for (const QString &keyword : keywords) {
-                    if (word.compare(keyword, Qt::CaseInsensitive) == 0) {
-                        keywordStarts.append(start);
-                        keywordEnds.append(end);
-                        break;
-                    }
-                }
+            if (start > 0 && isKeyword(QStringView(tidied).mid(start, end - start), keywords)) {
+                keywordStarts.append(start);
+                keywordEnds.append(end);
             }
             start = end + 1;
         }
     }
-    if (keywordStarts.isEmpty())
-        return readQuery(tidied, std::nullopt, locale);
 
     // The last keyword first: "5 ft 3 in in cm" asks for centimeters.
     std::optional<ParseResult> firstFailure;
@@ -412,38 +644,48 @@ ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) cons
         const QStringView after = QStringView(tidied).mid(keywordEnds[k]).trimmed();
         if (after.isEmpty()) {
             // "100 km in" lacks its target, but "5 ft 3 in" is a length.
-            const ParseResult withoutKeyword = readQuery(before, std::nullopt, locale);
-            if (withoutKeyword.isValid())
+            const Reading withoutKeyword = readQuery(before, std::nullopt, locale);
+            if (withoutKeyword.result.isValid())
                 return failure(ParseResult::MissingTarget, tidied.mid(keywordStarts[k]));
             continue;
         }
-        const ParseResult result = readQuery(before, after.toString(), locale);
-        if (result.isValid())
-            return result;
+        const Reading reading = readQuery(before, after.toString(), locale);
+        if (reading.result.isValid())
+            return reading.result;
         if (!firstFailure)
-            firstFailure = result;
+            firstFailure = reading.result;
     }
     // Read as a whole, a keyword becomes part of a unit's name ("3 fot in m"
     // as "fot in m"): that must name a unit closely, not by a misspelling.
-    const Quantity whole = splitQuantity(tidied, locale);
-    for (const Part &part : whole.parts) {
-        const QStringList words = part.unitText.split(QLatin1Char(' '));
-        const bool hasKeyword = std::any_of(words.cbegin(), words.cend(), [](const QString &word) {
-            return queryKeywords().contains(word, Qt::CaseInsensitive);
-        });
-        if (!hasKeyword)
-            continue;
-        const UnitResolution r = UnitIndex::instance().resolve(part.unitText, InvalidCategory, false);
-        if (r.unit.isNull() && !r.ambiguous) {
-            if (firstFailure)
-                return *firstFailure;
-            return failure(ParseResult::UnknownUnit, part.unitText,
-                           suggestionsFor(part.unitText, InvalidCategory, {}));
+    if (!keywordStarts.isEmpty()) {
+        const Quantity whole = splitQuantity(tidied, locale);
+        for (const Part &part : whole.parts) {
+            const QStringList words = part.unitText.split(QLatin1Char(' '));
+            const bool hasKeyword = std::any_of(words.cbegin(), words.cend(), [&keywords](const QString &word) {
+                return isKeyword(word, keywords);
+            });
+            if (hasKeyword && !isCloseName(part.unitText)) {
+                if (std::optional<Reading> split = readLastWordsAsTarget(tidied, locale);
+                    split && split->result.isValid())
+                    return split->result;
+                if (firstFailure)
+                    return *firstFailure;
+                return failure({ParseResult::UnknownUnit, part.unitText,
+                                suggestionsFor(part.unitText, InvalidCategory, {})});
+            }
         }
     }
-    const ParseResult result = readQuery(tidied, std::nullopt, locale);
-    if (result.isValid() || !firstFailure)
-        return result;
+    const Reading whole = readQuery(tidied, std::nullopt, locale);
+    if (whole.result.isValid() && !whole.forgiving)
+        return whole.result;
+    // A misspelt reading of the whole must not swallow a target the text
+    // names: "3 fot m" is not a misspelt "fΩ".
+    if (std::optional<Reading> split = readLastWordsAsTarget(tidied, locale)) {
+        if (split->result.isValid() || whole.result.isValid() || !firstFailure)
+            return split->result;
+    }
+    if (whole.result.isValid() || !firstFailure)
+        return whole.result;
     return *firstFailure;
 }
 

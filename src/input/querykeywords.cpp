@@ -12,24 +12,50 @@ namespace
 constexpr char keywordContext[] = "keywords between a quantity and its target unit, separated by ;";
 constexpr char keywordText[] = VELMORA_I18NC("keywords between a quantity and its target unit, separated by ;",
                                              "in;to;as");
+// More of the words people put there ("na" and "w" beside "do" in Polish,
+// "a" beside "en" in Spanish); a language without more says "into".
+constexpr char moreKeywordsContext[] = "more keywords between a quantity and its target unit, separated by ;";
+constexpr char moreKeywordsText[] = VELMORA_I18NC(
+    "more keywords between a quantity and its target unit, separated by ;", "into");
+
+void appendKeywords(QStringList &keywords, const QString &list)
+{
+    for (const QString &keyword : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString word = keyword.trimmed();
+        if (!word.isEmpty() && !keywords.contains(word, Qt::CaseInsensitive))
+            keywords.append(word);
+    }
+}
 
 } // namespace
 
 QStringList queryKeywords()
 {
     // Rendered once, like the unit names: in the language of the first use.
-    static const QStringList keywords = [] {
-    QStringList keywords = QString::fromLatin1(keywordText).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const QString translated = renderMessage("velmora6", keywordContext, keywordText);
-    for (const QString &keyword : translated.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString word = keyword.trimmed();
-        if (!word.isEmpty() && !keywords.contains(word, Qt::CaseInsensitive))
-            keywords.append(word);
-    }
-    keywords.append(QStringLiteral("="));
-    return keywords;
+    // Never destroyed, so that a parse from a static destructor still finds
+    // them.
+    static const QStringList *const keywords = [] {
+        auto *list = new QStringList;
+        appendKeywords(*list, QString::fromLatin1(keywordText));
+        appendKeywords(*list, QString::fromLatin1(moreKeywordsText));
+        appendKeywords(*list, renderMessage("velmora6", keywordContext, keywordText));
+        appendKeywords(*list, renderMessage("velmora6", moreKeywordsContext, moreKeywordsText));
+        list->append(QStringLiteral("="));
+        return list;
     }();
-    return keywords;
+    return *keywords;
+}
+
+bool isKeyword(QStringView word, const QStringList &keywords)
+{
+    for (const QString &keyword : keywords) {
+        // One letter is also a symbol ("a" the year, "W" the watt): only
+        // its own case makes it a keyword.
+        const Qt::CaseSensitivity cs = keyword.size() == 1 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        if (word.compare(keyword, cs) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Velmora

@@ -4,7 +4,16 @@
 #include "unitindex_p.h"
 #include "utf16text_p.h"
 
+#include "categorybuilder_p.h"
+#include "commonnames_p.h"
+#include "translatabletext_p.h"
+#include "unit_p.h"
+
+#include <QSet>
+
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace Velmora
 {
@@ -39,12 +48,112 @@ int popcount(quint64 bits)
     return int((bits * 0x0101010101010101ULL) >> 56);
 }
 
+constexpr qsizetype shortestMisspeltName = 5;
+
+// Words that tell one unit from another of the same name ("UK gallon",
+// "troy ounce"): a misspelling may neither add, drop nor change one.
+constexpr QLatin1StringView qualifiers[] = {
+    QLatin1StringView("uk"),     QLatin1StringView("us"),      QLatin1StringView("imperial"),
+    QLatin1StringView("imp"),    QLatin1StringView("metric"),  QLatin1StringView("statute"),
+    QLatin1StringView("troy"),   QLatin1StringView("nautical"), QLatin1StringView("survey"),
+    QLatin1StringView("avoirdupois"),
+};
+
+// What a misspelling must leave as it is: the digits and signs (a dropped
+// "3" or "²" is another unit), the qualifier words and the number of words.
+struct FixedParts {
+    QString signs;
+    quint32 qualifiers = 0;
+    int words = 0;
+    bool operator==(const FixedParts &other) const
+    {
+        return signs == other.signs && qualifiers == other.qualifiers && words == other.words;
+    }
+};
+
+FixedParts fixedParts(QStringView text)
+{
+    FixedParts parts;
+    const QString key = matchKey(text, true);
+    for (const QChar c : key) {
+        if (!c.isLetter())
+            parts.signs.append(c);
+    }
+    qsizetype start = 0;
+    const auto isBreak = [](QChar c) { return c.isSpace() || c == u'(' || c == u')' || c == u'-'; };
+    while (start < text.size()) {
+        while (start < text.size() && isBreak(text[start]))
+            ++start;
+        qsizetype end = start;
+        while (end < text.size() && !isBreak(text[end]))
+            ++end;
+        if (end > start) {
+            ++parts.words;
+            const QString word = matchKey(text.mid(start, end - start), true);
+            for (std::size_t q = 0; q < std::size(qualifiers); ++q) {
+                if (word == qualifiers[q])
+                    parts.qualifiers |= quint32(1) << q;
+            }
+        }
+        start = end;
+    }
+    return parts;
+}
+
+// Letters whose case means nothing in any symbol of the tables.
+bool isCaseFree(QChar c)
+{
+    const char16_t l = c.toLower().unicode();
+    return l == u'l' || l == u'w' || l == u'v' || l == u'j';
+}
+
+// Whether a text that matched @p name only once case is ignored means that
+// name. Symbols are short and their case tells units apart (mm and Mm, mb
+// and Mb, pa and Pa): a short text must not turn a lower-case letter into
+// the capital of the name, nor the other way round unless the whole text
+// is in capitals ("KM", "MPH").
+bool caseFoldMeansName(QStringView text, QStringView name)
+{
+    const QString typed = matchKey(text, false);
+    const QString named = matchKey(name, false);
+    if (matchKey(text, true).size() > 3)
+        return true;
+    if (typed.size() != named.size())
+        return false;
+    bool allCapitals = true;
+    for (const QChar c : typed)
+        allCapitals = allCapitals && !c.isLower();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (typed[i] == named[i] || isCaseFree(typed[i]))
+            continue;
+        if (typed[i].isLower() || !allCapitals)
+            return false;
+    }
+    return true;
+}
+
+// The names of a table's list; empty when the list is not translated.
+QSet<QString> keptEnglishNames(const char *source, const QString &rendered)
+{
+    QSet<QString> names;
+    if (!source)
+        return names;
+    const QString english = QString::fromUtf8(source);
+    if (english == rendered)
+        return names;
+    for (const QString &name : english.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        names.insert(name);
+    return names;
+}
+
 } // namespace
 
 const UnitIndex &UnitIndex::instance()
 {
-    static const UnitIndex index;
-    return index;
+    // Never destroyed: a parse from a static destructor, after this
+    // function's statics would have gone, must still find the index.
+    static const UnitIndex *const index = new UnitIndex;
+    return *index;
 }
 
 UnitIndex::UnitIndex()
@@ -52,7 +161,7 @@ UnitIndex::UnitIndex()
     QHash<qint64, int> unitIndex;
     // The names of each unit so far, to drop repeats (symbols are often synonyms too).
     std::vector<std::vector<int>> namesOfUnit;
-    const auto addName = [&](const QString &name, int unit, bool isSynonym) {
+    const auto addName = [&](const QString &name, int unit, NameRank rank) {
         if (name.isEmpty() || name.size() > maximumMatchLength)
             return;
         bool foldKeySeen = false;
@@ -68,7 +177,7 @@ UnitIndex::UnitIndex()
         // Equal keys share one string.
         if (caseKey == name)
             caseKey = name;
-        m_names.push_back({name, caseKey, foldKey == caseKey ? caseKey : foldKey, unit, isSynonym,
+        m_names.push_back({name, caseKey, foldKey == caseKey ? caseKey : foldKey, unit, rank,
                            characterMask(foldKey)});
         if (foldKey.isEmpty() || foldKeySeen)
             return;
@@ -92,18 +201,37 @@ UnitIndex::UnitIndex()
             namesOfUnit.emplace_back();
         }
         // Synonyms first, so that an exact hit reports the name people use.
+        // In a translated catalogue the language's own names rank above the
+        // English ones it keeps beside them ("mil" in Polish is the mile).
+        const UnitPrivate *lastUnit = nullptr;
+        QSet<QString> kept;
         for (const QString &name : category.allUnits()) {
             const Unit unit = category.unit(name);
             const int index = unitIndex.value(key(category.id(), unit.id()), -1);
-            if (index >= 0)
-                addName(name, index, true);
+            if (index < 0)
+                continue;
+            const UnitPrivate *d = UnitPrivate::get(unit);
+            if (d != lastUnit) {
+                kept = d->m_staticSynonyms ? QSet<QString>() : keptEnglishNames(d->m_sourceSynonyms, d->m_synonyms);
+                lastUnit = d;
+            }
+            addName(name, index, kept.contains(name) ? KeptSynonym : OwnSynonym);
         }
         for (const Unit &unit : category.units()) {
             const int index = unitIndex.value(key(category.id(), unit.id()), -1);
             if (index >= 0) {
-                addName(unit.symbol(), index, false);
-                addName(unit.description(), index, false);
+                addName(unit.symbol(), index, SymbolOrDescription);
+                addName(unit.description(), index, SymbolOrDescription);
             }
+        }
+        for (std::size_t row = 0; row < commonNameCount; ++row) {
+            const int index = unitIndex.value(key(category.id(), commonNames[row].unit), -1);
+            if (index < 0)
+                continue;
+            const QString names = renderMessage(translationDomain, commonNamesContext, commonNames[row].names);
+            const QSet<QString> english = keptEnglishNames(commonNames[row].names, names);
+            for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                addName(name, index, english.contains(name) ? KeptCommonName : OwnCommonName);
         }
     }
     buildTable(m_byName, &Name::name, &Name::nextSameName);
@@ -146,25 +274,27 @@ int UnitIndex::firstWithKey(const KeyTable &table, QStringView key, QString Name
 }
 
 void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
-                        std::vector<Candidate> &found) const
+                        std::vector<Candidate> &found, bool misspeltWordsOnly) const
 {
     const QString query = text.toString().simplified();
     if (query.isEmpty() || query.size() > maximumMatchLength || !isCleanText(query))
         return;
+    std::optional<FixedParts> queryParts;
 
     const auto add = [&](int name, UnitMatch::Kind kind, int distance) {
         const int unit = m_names[name].unit;
         if (category != InvalidCategory && m_units[unit].category != category)
             return;
-        const bool isSynonym = m_names[name].isSynonym;
+        const NameRank rank = m_names[name].rank;
         for (Candidate &c : found) {
             if (c.unit == unit) {
-                if (kind < c.kind || (kind == c.kind && distance < c.distance))
-                    c = {unit, name, kind, distance, isSynonym};
+                if (kind < c.kind || (kind == c.kind && (distance < c.distance
+                                                         || (distance == c.distance && rank < c.rank))))
+                    c = {unit, name, kind, distance, rank};
                 return;
             }
         }
-        found.push_back({unit, name, kind, distance, isSynonym});
+        found.push_back({unit, name, kind, distance, rank});
     };
     const auto addAll = [&](const KeyTable &table, const QString &key, QString Name::*field, int Name::*next,
                             UnitMatch::Kind kind) {
@@ -199,13 +329,21 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         const int allowed = std::min(bound, allowedDistance(l) + slack);
         if (allowed == 0)
             continue;
+        // A reading lands on a misspelt word, never on a misspelt symbol
+        // or abbreviation: "kmph" is no misspelt "kmpl".
+        if (misspeltWordsOnly && l < shortestMisspeltName)
+            continue;
         for (const int index : m_byLength[std::size_t(l)]) {
             const Name &name = m_names[std::size_t(index)];
             // Each edit brings in or takes away at most one distinct character.
             if (popcount(mask & ~name.characterMask) > allowed || popcount(name.characterMask & ~mask) > allowed)
                 continue;
             const int distance = boundedDistance(foldKey, name.foldKey, allowed);
-            if (distance <= allowed)
+            if (distance > allowed)
+                continue;
+            if (!queryParts)
+                queryParts = fixedParts(query);
+            if (fixedParts(name.name) == *queryParts)
                 add(index, UnitMatch::MisspeltMatch, distance);
         }
     }
@@ -218,9 +356,10 @@ void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
             return a.kind < b.kind;
         if (a.distance != b.distance)
             return a.distance < b.distance;
-        // A unit's own name before another unit's symbol or description.
-        if (a.isSynonym != b.isSynonym)
-            return a.isSynonym;
+        // A unit's own name before another unit's symbol or description,
+        // a language's own names before the English ones it keeps.
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
         return a.unit < b.unit;
     });
 }
@@ -251,7 +390,7 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
     constexpr std::size_t maximumCandidates = 10;
     UnitResolution resolution;
     std::vector<Candidate> found;
-    collect(text, category, true, allowMisspelt ? 0 : -1, found);
+    collect(text, category, true, allowMisspelt ? 0 : -1, found, true);
     sortCandidates(found);
     for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
         resolution.candidates.append(toMatch(found[i]));
@@ -265,7 +404,10 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
         return resolution;
     }
     const bool tied = found.size() > 1 && found[1].kind == best.kind && found[1].distance == best.distance;
-    if (tied)
+    const bool caseMeansIt = best.kind != UnitMatch::CaseInsensitiveMatch
+        || caseFoldMeansName(text.trimmed(), m_names[std::size_t(best.name)].name);
+    resolution.forgiving = best.kind == UnitMatch::MisspeltMatch;
+    if (tied || !caseMeansIt)
         resolution.ambiguous = true;
     else
         resolution.unit = m_units[std::size_t(best.unit)].unit;
@@ -285,26 +427,27 @@ QList<UnitMatch> UnitIndex::suggest(QStringView text, CategoryId category, int m
 
 Unit UnitIndex::firstExactUnit(QStringView name) const
 {
-    // In category order, each category's synonyms before its symbols: the
-    // first synonym is what Converter::unit() finds.
-    const int first = firstWithKey(m_byName, name, &Name::name);
-    for (int index = first; index >= 0; index = m_names[std::size_t(index)].nextSameName) {
-        if (m_names[std::size_t(index)].isSynonym)
-            return m_units[std::size_t(m_names[std::size_t(index)].unit)].unit;
+    // The best ranked name, in category order among equals: synonyms before
+    // symbols, which is what Converter::unit() finds.
+    int best = -1;
+    for (int index = firstWithKey(m_byName, name, &Name::name); index >= 0;
+         index = m_names[std::size_t(index)].nextSameName) {
+        if (best < 0 || m_names[std::size_t(index)].rank < m_names[std::size_t(best)].rank)
+            best = index;
     }
-    return first >= 0 ? m_units[std::size_t(m_names[std::size_t(first)].unit)].unit : Unit();
+    return best >= 0 ? m_units[std::size_t(m_names[std::size_t(best)].unit)].unit : Unit();
 }
 
 QList<Unit> UnitIndex::exactUnits(QStringView text) const
 {
     QList<Unit> units;
     const int first = firstWithKey(m_byName, text, &Name::name);
-    // Names that find a unit through Converter::unit() first, then symbols
-    // and descriptions; one unit per category, in ascending identifier.
-    for (const bool synonyms : {true, false}) {
+    // One unit per category: rank by rank, in ascending category identifier
+    // among names of one rank.
+    for (int rank = OwnSynonym; rank <= KeptCommonName; ++rank) {
         for (int name = first; name >= 0; name = m_names[std::size_t(name)].nextSameName) {
             const Name &entry = m_names[std::size_t(name)];
-            if (entry.isSynonym != synonyms)
+            if (entry.rank != rank)
                 continue;
             const Unit &unit = m_units[std::size_t(entry.unit)].unit;
             bool known = false;

@@ -22,6 +22,7 @@ namespace Velmora
 struct UnitResolution {
     Unit unit;                   // null unless one candidate is ahead
     bool ambiguous = false;      // several candidates at the best level
+    bool forgiving = false;      // the best candidate is a misspelling
     QList<UnitMatch> candidates; // best first; for the refusal message
 };
 
@@ -59,12 +60,20 @@ private:
         CategoryId category;
         int completionRank; // common units first, then category and declaration order
     };
+    // Which of a unit's names an exact hit prefers, best first.
+    enum NameRank : quint8 {
+        OwnSynonym,
+        SymbolOrDescription,
+        OwnCommonName,
+        KeptSynonym,
+        KeptCommonName,
+    };
     struct Name {
         QString name;
         QString caseKey;
         QString foldKey;
         int unit;              // into m_units
-        bool isSynonym;        // rather than the symbol or description
+        NameRank rank;
         quint64 characterMask; // which characters the fold key holds, hashed into 64 bits
         // The next name with the same text, case key or fold key; -1 at the end.
         int nextSameName = -1;
@@ -83,12 +92,13 @@ private:
         int name;
         UnitMatch::Kind kind;
         int distance;
-        bool isSynonym;
+        NameRank rank;
     };
 
-    // A negative slack leaves misspellings out.
+    // A negative slack leaves misspellings out; @p misspeltWordsOnly leaves
+    // out misspellings of short names.
     void collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
-                 std::vector<Candidate> &found) const;
+                 std::vector<Candidate> &found, bool misspeltWordsOnly = false) const;
     void sortCandidates(std::vector<Candidate> &found) const;
     UnitMatch toMatch(const Candidate &candidate) const;
 

@@ -77,8 +77,7 @@ int UnitMatch::distance() const
 
 bool UnitMatch::operator==(const UnitMatch &other) const
 {
-    return unit() == other.unit() && name() == other.name() && kind() == other.kind()
-        && distance() == other.distance();
+    return unit() == other.unit() && name() == other.name() && kind() == other.kind() && distance() == other.distance();
 }
 
 bool UnitMatch::operator!=(const UnitMatch &other) const

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <Velmora/converter.h>
+#include <Velmora/currency.h>
 #include <Velmora/parseresult.h>
 
 #include "appsettings.h"
@@ -67,6 +68,20 @@ int showTexts(int argc, char **argv)
     return 0;
 }
 
+// The window as it starts, grabbed into a file: the child process of the
+// high-density test.
+int saveScreenshot(int argc, char **argv)
+{
+    ConverterStartup::prepare();
+    QGuiApplication application(argc, argv);
+    ConverterStartup::setUpApplication(application);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = ConverterStartup::loadWindow(engine);
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return 1;
+    return window->grabWindow().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}
+
 } // namespace
 
 class TestConverterApp : public QObject
@@ -83,6 +98,8 @@ private Q_SLOTS:
     void swap();
     void switchLanguage();
     void failingRefresh();
+    void successfulRefresh();
+    void highDpi();
     void cleanupTestCase();
 
 private:
@@ -281,6 +298,66 @@ void TestConverterApp::failingRefresh()
     qunsetenv("LUMOVELMORA_RATES_URL");
 }
 
+// New rates change what the window shows of a currency amount, and the date.
+void TestConverterApp::successfulRefresh()
+{
+    QTemporaryDir certificates;
+    QVERIFY(certificates.isValid());
+    QVERIFY(makeCertificates(certificates.path()));
+    RateServer server(trustTestAuthority(certificates.path()));
+    QVERIFY(server.isListening());
+    RateServer::Response response;
+    response.body = readFile(QStringLiteral(VELMORA_TEST_RATES_DOCUMENT));
+    QVERIFY(!response.body.isEmpty());
+    server.setResponse(response);
+    qputenv("LUMOVELMORA_RATES_URL", server.url().toUtf8());
+
+    clearAndType(QStringLiteral("10 EUR"));
+    QQuickItem *list = item(m_window, "resultList");
+    QTRY_VERIFY(list->isVisible());
+    QObject *model = list->property("model").value<QObject *>();
+    QVERIFY(model);
+    int row = -1;
+    QVERIFY(QMetaObject::invokeMethod(model, "indexOf", Q_RETURN_ARG(int, row), Q_ARG(int, int(Usd))));
+    QVERIFY(row >= 0);
+    const auto rowText = [model, row] {
+        QString text;
+        QMetaObject::invokeMethod(model, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, row));
+        return text;
+    };
+    const QString before = rowText();
+
+    focus("refreshButton");
+    QTest::keyClick(m_window, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(m_window, "ratesStatus"), QStringLiteral("The exchange rates are updated."),
+                              waitLimit);
+    const QString expected = Converter().convert(Value(10, Eur), Usd).toString();
+    QVERIFY(!expected.isEmpty());
+    QVERIFY2(before != expected, qPrintable(before));
+    QCOMPARE(rowText(), expected);
+    QCOMPARE(textOf(m_window, "ratesDate"),
+             QStringLiteral("Rates of ") + QLocale().toString(Currency::conversionTableDate(), QLocale::LongFormat));
+    screenshot(QStringLiteral("rates-updated"));
+    qunsetenv("LUMOVELMORA_RATES_URL");
+}
+
+// The same window at twice the scale, for a look at high-density screens.
+void TestConverterApp::highDpi()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--screenshot"), QStringLiteral(VELMORA_SCREENSHOT_DIR "/scale-2.png")});
+    QVERIFY(child.waitForFinished(waitLimit));
+    QCOMPARE(child.exitCode(), 0);
+    const QImage image(QStringLiteral(VELMORA_SCREENSHOT_DIR "/scale-2.png"));
+    QCOMPARE(image.devicePixelRatio(), 1.0);
+    QCOMPARE(image.width(), 2 * m_window->width());
+    QCOMPARE(image.height(), 2 * m_window->height());
+}
+
 void TestConverterApp::cleanupTestCase()
 {
     delete m_engine;
@@ -291,6 +368,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--show-texts") == 0)
         return showTexts(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--screenshot") == 0)
+        return saveScreenshot(argc, argv);
     ConverterStartup::prepare();
     QGuiApplication application(argc, argv);
     ConverterStartup::setUpApplication(application);

@@ -222,6 +222,7 @@ ApplicationWindow {
                 objectName: "languageBox"
                 model: AppSettings.languages
                 textRole: "name"
+                implicitContentWidthPolicy: ComboBox.WidestTextWhenCompleted
                 displayText: currentIndex <= 0 ? qsTr("System language") : currentText
                 delegate: ItemDelegate {
                     required property var modelData
@@ -314,7 +315,7 @@ ApplicationWindow {
             visible: text !== ""
             wrapMode: Text.Wrap
             text: window.errorText()
-            color: palette.brightText === palette.text ? "darkred" : palette.highlight
+            color: "#a4161a"
         }
         Button {
             id: didYouMean

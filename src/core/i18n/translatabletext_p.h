@@ -8,6 +8,8 @@
 #include <QSharedData>
 #include <QString>
 
+#include <Velmora/velmora_export.h>
+
 namespace Velmora
 {
 
@@ -95,7 +97,11 @@ TranslatableText makePluralText(const char *domain, const char *context, const c
                                 const char *plural);
 
 /// What makeContextText(domain, context, text).toString() gives (makeText()
-/// for a null context), without building the message.
-QString renderMessage(const char *domain, const char *context, const char *text);
+/// for a null context), without building the message. Exported for the
+/// library's own tool, which keeps its messages in the library's domain.
+VELMORA_EXPORT QString renderMessage(const char *domain, const char *context, const char *text);
+/// The same for a message with plural forms, in the form for @p count.
+VELMORA_EXPORT QString renderPluralMessage(const char *domain, const char *context, const char *singular,
+                                           const char *plural, qlonglong count);
 
 } // namespace Velmora

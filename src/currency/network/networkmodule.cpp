@@ -227,11 +227,6 @@ private:
     TransferEnd::Kind m_stopKind = TransferEnd::Failed;
 };
 
-Transfer *transferOf(QObject *reply)
-{
-    return reply ? reply->findChild<Transfer *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 bool isOnline()
 {
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
@@ -267,19 +262,20 @@ QObject *startTransfer(const TransferRequest &request, TransferEvents events)
         transfer->stop(QStringLiteral("no complete answer within %1 s").arg(timeout / 1000.0), TransferEnd::Failed);
     });
     deadline->start(timeout);
-    return reply;
+    return transfer;
 }
 
-void abortTransfer(QObject *reply)
+// Only ever given what startTransfer() or watchReply() returned.
+void abortTransfer(QObject *transfer)
 {
-    if (Transfer *transfer = transferOf(reply))
-        transfer->stop(QStringLiteral("the download was aborted"), TransferEnd::Aborted);
+    if (transfer)
+        static_cast<Transfer *>(transfer)->stop(QStringLiteral("the download was aborted"), TransferEnd::Aborted);
 }
 
-void watchReply(QObject *object, TransferEvents events)
+QObject *watchReply(QObject *object, TransferEvents events)
 {
-    if (auto *reply = qobject_cast<QNetworkReply *>(object))
-        new Transfer(reply, std::move(events), 0);
+    auto *reply = qobject_cast<QNetworkReply *>(object);
+    return reply ? new Transfer(reply, std::move(events), 0) : nullptr;
 }
 
 const NetworkBackend backend = {NetworkBackend::interfaceVersion, VELMORA_VERSION_STRING, isOnline, isLoopbackAddress,

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: LGPL-2.1-or-later
+// velmora-convert: converts an amount between units from the command line.
+//
+//   velmora-convert 100 km mi         the amount in the target unit
+//   velmora-convert 100 km            the amount in each common unit of its category
+//   velmora-convert '1.75 h' 'h;min'  the amount split over several units
+//   velmora-convert -                 one query per line of the standard input
+//   velmora-convert                   on a terminal: a prompt
+//   velmora-convert --list [CATEGORY] the categories with their units
+//   velmora-convert --search TEXT     the units whose names contain the text
+//   velmora-convert --update-rates    downloads the euro reference rates
+//
+// Currencies convert with the rates downloaded last; the retired euro-area
+// currencies convert at their fixed rates without any download.
+#include <QByteArrayView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+#include <Velmora/converter.h>
+
+#if __has_include(<Velmora/version.h>)
+#include <Velmora/version.h>
+#define VELMORA_CONVERT_VERSION_TEXT VELMORA_VERSION_STRING
+#else
+#define VELMORA_CONVERT_VERSION_TEXT VELMORA_CONVERT_VERSION
+#endif
+
+#include "answer.h"
+#include "listing.h"
+#include "messages.h"
+#include "options.h"
+#include "output.h"
+#include "prompt.h"
+#include "rates.h"
+
+#include <libintl.h>
+
+#include <cerrno>
+#include <clocale>
+#include <climits>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Velmora;
+using namespace VelmoraConvert;
+
+namespace
+{
+
+// A descriptor the tool was started without would be taken by the next file
+// it opens (a catalogue, the rate table), and output would land there.
+bool holdOpen(int descriptor, int flags)
+{
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+        return true;
+    const int opened = open("/dev/null", flags);
+    if (opened != descriptor && opened >= 0)
+        close(opened);
+    return false;
+}
+
+QString executableDir(const char *argv0)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0)
+        return QFileInfo(QFile::decodeName(QByteArray(path, length))).absolutePath();
+    return QFileInfo(QFile::decodeName(argv0)).absolutePath();
+}
+
+// An installed tool finds the catalogues beside itself, wherever the prefix
+// was moved; a tool run from the build tree keeps the library's binding.
+void bindCatalogues(const char *argv0)
+{
+    const QString dir =
+        QDir::cleanPath(executableDir(argv0) + QLatin1Char('/') + QStringLiteral(VELMORA_CONVERT_LOCALE_DIR));
+    if (QFileInfo(dir).isDir())
+        bindtextdomain(VELMORA_TOOL_DOMAIN, QFile::encodeName(dir).constData());
+    bind_textdomain_codeset(VELMORA_TOOL_DOMAIN, "UTF-8");
+}
+
+// One line of the standard input, without its line break, at most @p limit
+// bytes of it (the rest is skipped); false at the end of the input. NUL bytes
+// stay in the line, to be refused with it.
+bool readLine(QByteArray &line, qsizetype limit, bool &cut)
+{
+    line.clear();
+    cut = false;
+    int c = 0;
+    while ((c = getc_unlocked(stdin)) != EOF && c != '\n') {
+        if (line.size() < limit)
+            line.append(char(c));
+        else
+            cut = true;
+    }
+    return c == '\n' || !line.isEmpty() || cut;
+}
+
+// One query per line, each answered by one line; the status is that of the
+// worst line. Reading stops when the output cannot be written.
+int answerStandardInput(const Answerer &answerer, Output &output)
+{
+    const qsizetype longest = ParseResult::maximumTextLength();
+    int status = Success;
+    qint64 number = 0;
+    QByteArray line;
+    bool cut = false;
+    while (readLine(line, longest * 4, cut)) {
+        ++number;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        Answer answer;
+        if (cut) {
+            // A line longer than any query is answered once.
+            answer.input = QString::fromUtf8(line.left(64)) + QStringLiteral("…");
+            answer.failure = Answer::Refused;
+            answer.parseError = ParseResult::TextTooLong;
+            answer.message = TOOL_I18NP("the text is longer than %1 character", "the text is longer than %1 characters",
+                                        longest)
+                                 .arg(QLocale().toString(longest));
+        } else {
+            answer = answerer.answerLine(line);
+        }
+        // An empty line is answered by an empty line, and is no failure.
+        const bool blank = answer.parseError == ParseResult::EmptyText;
+        if (blank)
+            answer.message.clear();
+        else if (!answer.ok())
+            // Translators: the line of the standard input a message is about.
+            answer.where = TOOL_I18N("line %1: ").arg(QLocale().toString(number));
+        if (!output.write(answer, true))
+            return ConversionFailed;
+        if (!answer.ok() && !blank)
+            status = ConversionFailed;
+    }
+    return status;
+}
+
+int convertArguments(const Converter &converter, const Options &options, Output &output)
+{
+    const QStringList &words = options.positional;
+    if (words.isEmpty()) {
+        const Answerer answerer(converter, output);
+        if (isatty(STDIN_FILENO))
+            return runPrompt(converter, answerer, output);
+        return usageError(TOOL_I18N("missing AMOUNT and UNIT"));
+    }
+    if (words.first() == QLatin1String("-")) {
+        if (words.size() > 1)
+            return usageError(TOOL_I18N("unexpected argument %1").arg(quoted(words.at(1))));
+        return answerStandardInput(Answerer(converter, output), output);
+    }
+    const Answerer answerer(converter, output);
+    bool isNumber = false;
+    words.first().toDouble(&isNumber);
+    if (words.size() == 1 && isNumber)
+        return usageError(TOOL_I18N("missing UNIT after %1").arg(quoted(words.first())));
+    const Answer answer = answerer.answerArguments(words);
+    if (!answer.ok() && words.size() > 3 && answerer.isWholeConversion(words))
+        return usageError(TOOL_I18N("unexpected argument %1").arg(quoted(words.at(3))));
+    if (!output.write(answer, false))
+        return ConversionFailed;
+    return answer.ok() ? Success : ConversionFailed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    standardOutputClosed = !holdOpen(STDOUT_FILENO, O_WRONLY);
+    holdOpen(STDIN_FILENO, O_RDONLY);
+    holdOpen(STDERR_FILENO, O_WRONLY);
+    // What an application object would do for the messages: the user's
+    // language. Only a download needs the application object itself.
+    std::setlocale(LC_ALL, "");
+    // Before the first converter, which renders the unit names.
+    bindCatalogues(argv[0]);
+
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodedText(argv[i]));
+    const Options options = readOptions(arguments);
+    if (options.status >= 0)
+        return options.status;
+
+    Output output(options.format, options.symbols, options.precision);
+    switch (options.mode) {
+    case Options::Help:
+        output.writeText(helpText());
+        return output.failed() ? ConversionFailed : Success;
+    case Options::Version:
+        output.writeLine(QStringLiteral("velmora-convert " VELMORA_CONVERT_VERSION_TEXT));
+        return output.failed() ? ConversionFailed : Success;
+    default:
+        break;
+    }
+
+    const Converter converter;
+    switch (options.mode) {
+    case Options::List:
+        return listCategories(converter, options.positional, output);
+    case Options::Search:
+        return searchUnits(converter, options.value, output);
+    case Options::UpdateRates:
+        return updateRates(argc, argv, converter, output);
+    case Options::CompleteUnits:
+        return completeUnitNames(converter, options.value,
+                                 options.hasCompleteFor ? Answerer(converter, output).categoryOf(options.completeFor)
+                                                        : InvalidCategory,
+                                 output);
+    case Options::CompleteCategories:
+        return completeCategoryNames(converter, options.value, output);
+    default:
+        return convertArguments(converter, options, output);
+    }
+}
