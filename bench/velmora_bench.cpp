@@ -10,6 +10,11 @@
 
 #include "udunits_system.h"
 
+#include <QLocale>
+
+#include <libintl.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -249,6 +254,32 @@ void renderVelmora(benchmark::State &state)
     }
 }
 
+// The same value in German, with the German catalogue and a German default
+// locale: the translated pattern and the number in the locale's form.
+void renderGermanVelmora(benchmark::State &state)
+{
+    const QByteArray language = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", "de");
+    // gettext reads LANGUAGE only under a locale other than C.
+    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Value value = Value(100.0, conversionNames().velmoraFrom).convertTo(conversionNames().velmoraTo);
+    const QString label = value.toString();
+    state.SetLabel(label.toStdString());
+    // German writes the decimal comma only through a translation's "%L1".
+    if (!label.contains(QLatin1Char(',')))
+        state.SkipWithError("no German catalogue in force");
+    for (auto _ : state) {
+        QString text = value.toString();
+        benchmark::DoNotOptimize(text);
+    }
+    QLocale::setDefault(locale);
+    std::setlocale(LC_MESSAGES, messages.c_str());
+    qputenv("LANGUAGE", language);
+}
+
 void renderUdunits(benchmark::State &state)
 {
     const ut_unit *unit = preparedUdunits().to;
@@ -288,6 +319,11 @@ const char *const lookupNames[] = {"km", "°C", "mph", "b", "nosuchunit"};
 
 int main(int argc, char **argv)
 {
+    // A directory with de/LC_MESSAGES/velmora6.mo for the German rendering,
+    // bound before the first converter so that the library keeps it.
+    const QByteArray localeDir = qgetenv("VELMORA_BENCH_LOCALE_DIR");
+    const bool hasGermanCatalogue = !localeDir.isEmpty() && bindtextdomain("velmora6", localeDir.constData());
+
     // Both libraries are ready before any timing starts.
     udunitsSystem();
     preparedUdunits();
@@ -311,6 +347,10 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("convert batch/memcpy", convertBatchMemcpy);
     benchmark::RegisterBenchmark("render/velmora", renderVelmora);
     benchmark::RegisterBenchmark("render/udunits", renderUdunits);
+    if (hasGermanCatalogue) {
+        benchmark::RegisterBenchmark("render German/velmora", renderGermanVelmora);
+        benchmark::RegisterBenchmark("render German/udunits", renderUdunits);
+    }
     for (int threads : {1, 2, 4, 8}) {
         benchmark::RegisterBenchmark("threads/velmora", threadsVelmora)->Threads(threads)->UseRealTime();
         benchmark::RegisterBenchmark("threads/udunits", threadsUdunits)->Threads(threads)->UseRealTime();
