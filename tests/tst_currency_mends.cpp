@@ -374,7 +374,7 @@ void TestCurrencyMends::shortWrite()
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sync-under-size-limit")});
     QVERIFY(child.waitForStarted(waitLimit));
     // The server answers from this process's event loop.
-    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, waitLimit));
+    QVERIFY(waitUntilEnded(child));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(output.startsWith(QLatin1String("SaveFailed\n")), qPrintable(output));
