@@ -134,6 +134,8 @@ void TestParseReadings::readings_data()
     QTest::newRow("quotes, no space") << QStringLiteral("5'3\"") << en << 5.25 << Foot << none;
     QTest::newRow("feet mark alone") << QStringLiteral("6'") << en << 6.0 << Foot << none;
     QTest::newRow("arc minutes after degrees") << QStringLiteral("1° 30′") << en << 1.5 << Degree << none;
+    // Binary prefixes add up: 512 MiB is 2^32 bits, half of 2^33.
+    QTest::newRow("binary sizes add up") << QStringLiteral("1 GiB 512 MiB") << en << 1.5 << Gibibyte << none;
     QTest::newRow("plus between amounts") << QStringLiteral("12 ft + 3 in") << en << 12.25 << Foot << none;
     // The last word as target, without a keyword.
     QTest::newRow("amount unit target") << QStringLiteral("100 km mi") << en << 100.0 << Kilometer << Mile;
@@ -196,6 +198,12 @@ void TestParseReadings::refusals_data()
                                                      << QStringLiteral("fot") << QList<int>{Foot};
     QTest::newRow("no misspelt abbreviation") << QStringLiteral("100 kmpj") << ParseResult::UnknownUnit
                                               << QStringLiteral("kmpj") << QList<int>();
+    // Levels and reciprocal measures have a scale of their own.
+    QTest::newRow("decibels do not add up") << QStringLiteral("10 dBm 3 dBW") << ParseResult::UnitsNotAddable
+                                            << QStringLiteral("dBm") << QList<int>();
+    QTest::newRow("reciprocal measures do not add up") << QStringLiteral("30 mpg 2 km/l")
+                                                       << ParseResult::UnitsNotAddable << QStringLiteral("mpg")
+                                                       << QList<int>();
     QTest::newRow("misspelt near two units") << QStringLiteral("1 centigrad") << ParseResult::AmbiguousUnit
                                              << QStringLiteral("centigrad") << QList<int>();
     QTest::newRow("target of another category") << QStringLiteral("100 km kg") << ParseResult::MixedCategories

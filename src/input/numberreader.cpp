@@ -25,15 +25,26 @@ QChar singleCharacter(const QString &text, QChar fallback)
 NumberForm localeForm(const QLocale &locale)
 {
     // QLocale hands its separators out as new strings; most callers pass
-    // the same locale call after call.
-    thread_local QLocale last = QLocale::c();
-    thread_local NumberForm form{QLatin1Char('.'), QLatin1Char(',')};
-    if (!(locale == last)) {
-        form = {singleCharacter(locale.decimalPoint(), QLatin1Char('.')),
-                singleCharacter(locale.groupSeparator(), QLatin1Char(','))};
-        last = locale;
+    // the same locale call after call. The cache holds no QLocale, which a
+    // parse at exit would find destroyed with the thread's other objects.
+    struct Cached {
+        int language = -1;
+        int script = -1;
+        int territory = -1;
+        NumberForm form{QLatin1Char('.'), QLatin1Char(',')};
+    };
+    thread_local Cached cached;
+    const int language = int(locale.language());
+    const int script = int(locale.script());
+    const int territory = int(locale.territory());
+    if (cached.language != language || cached.script != script || cached.territory != territory) {
+        cached.form = {singleCharacter(locale.decimalPoint(), QLatin1Char('.')),
+                       singleCharacter(locale.groupSeparator(), QLatin1Char(','))};
+        cached.language = language;
+        cached.script = script;
+        cached.territory = territory;
     }
-    return form;
+    return cached.form;
 }
 
 namespace

@@ -150,8 +150,10 @@ QSet<QString> keptEnglishNames(const char *source, const QString &rendered)
 
 const UnitIndex &UnitIndex::instance()
 {
-    static const UnitIndex index;
-    return index;
+    // Never destroyed: a parse from a static destructor, after this
+    // function's statics would have gone, must still find the index.
+    static const UnitIndex *const index = new UnitIndex;
+    return *index;
 }
 
 UnitIndex::UnitIndex()

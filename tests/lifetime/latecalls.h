@@ -3,9 +3,11 @@
 
 // The calls that tst_lifetime makes at exit, in a static destructor of
 // lifetime_exit, and again in its own process for the results to compare.
+#include <QLocale>
 #include <QStringList>
 
 #include <Velmora/converter.h>
+#include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
@@ -20,6 +22,9 @@ inline LateHandles makeLateHandles()
 {
     using namespace Velmora;
     const Converter converter;
+    // The reading layer's search structures and keywords are made here too,
+    // so that the calls at exit find them already made.
+    converter.parse(QStringLiteral("1 km in m"));
     return {Value(100.0, QStringLiteral("km")), converter.unit(QStringLiteral("°C")),
             converter.category(LengthCategory)};
 }
@@ -53,5 +58,12 @@ inline QStringList lateCalls(const LateHandles &handles)
         converter.categoryForUnit(QStringLiteral("ms")).name(),
         exact(converter.convert(Value(3.0, QStringLiteral("ft")), Yard).number()),
         QString::number(converter.categories().size()),
+        // QLocale() itself is gone at exit (Qt's default locale is a
+        // static of its own): the C locale is not.
+        exact(converter.parse(QStringLiteral("5 ft 3 in to cm"), QLocale::c()).convertedValue().number()),
+        converter.parse(QStringLiteral("100 km mi"), QLocale::c()).targetUnit().symbol(),
+        converter.parse(QStringLiteral("1,5 km"), QLocale(QStringLiteral("de_DE"))).value().toSymbolString(),
+        converter.matchUnits(QStringLiteral("kilomter")).value(0).name(),
+        converter.completeUnits(QStringLiteral("kilom")).value(0).name(),
     };
 }

@@ -142,7 +142,11 @@ public:
         });
         if (m_events.progress) {
             connect(reply, &QNetworkReply::downloadProgress, this,
-                    [this](qint64 received, qint64 total) { m_events.progress(received, total); });
+                    [this](qint64 received, qint64 total) {
+                        // Qt may report progress after the end, which clears the events.
+                        if (m_events.progress)
+                            m_events.progress(received, total);
+                    });
         }
         if (m_maxBodySize > 0) {
             connect(reply, &QNetworkReply::metaDataChanged, this, &Transfer::checkSize);
