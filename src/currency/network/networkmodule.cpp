@@ -13,6 +13,7 @@
 #include <Velmora/version.h>
 
 #include "networkbackend_p.h"
+#include "redaction_p.h"
 
 namespace Velmora
 {
