@@ -941,11 +941,19 @@ void TestConvertTool::prompt()
         int status = -1;
         QElapsedTimer timer;
         timer.start();
+        // The line editor empties the terminal's input when it switches modes
+        // between two lines, so an end of input typed then is typed again.
+        qint64 lastEnd = 0;
         while (waitpid(child, &status, WNOHANG) == 0 && timer.elapsed() < 20000) {
             char buffer[4096];
             pollfd poll{terminal, POLLIN, 0};
-            if (::poll(&poll, 1, 100) > 0 && ::read(terminal, buffer, sizeof buffer) > 0)
-                continue;
+            const ssize_t got = ::poll(&poll, 1, 100) > 0 ? ::read(terminal, buffer, sizeof buffer) : 0;
+            if (got > 0)
+                seen.append(buffer, got);
+            if (ok && timer.elapsed() - lastEnd >= 1000) {
+                lastEnd = timer.elapsed();
+                ok = write(terminal, "\x04", 1) == 1;
+            }
         }
         if (timer.elapsed() >= 20000) {
             kill(child, SIGKILL);
