@@ -13,6 +13,7 @@
 #include <Velmora/version.h>
 
 #include "networkbackend_p.h"
+#include "redaction_p.h"
 
 namespace Velmora
 {
@@ -142,7 +143,11 @@ public:
         });
         if (m_events.progress) {
             connect(reply, &QNetworkReply::downloadProgress, this,
-                    [this](qint64 received, qint64 total) { m_events.progress(received, total); });
+                    [this](qint64 received, qint64 total) {
+                        // Qt may report progress after the end, which clears the events.
+                        if (m_events.progress)
+                            m_events.progress(received, total);
+                    });
         }
         if (m_maxBodySize > 0) {
             connect(reply, &QNetworkReply::metaDataChanged, this, &Transfer::checkSize);
