@@ -23,9 +23,11 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "testutil.h"
@@ -902,6 +904,20 @@ bool readUntil(int terminal, QByteArray &seen, const QByteArray &expected)
     return seen.contains(expected);
 }
 
+// Types @p text once the line editor has the terminal to itself: it empties
+// the terminal's input when it takes it over from line-by-line reading, so
+// what is typed before that would be lost (as no person types that fast).
+bool type(int terminal, const char *text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    termios modes{};
+    while (tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ICANON) && timer.elapsed() < 20000)
+        usleep(10000);
+    const auto length = ssize_t(strlen(text));
+    return !(modes.c_lflag & ICANON) && write(terminal, text, size_t(length)) == length;
+}
+
 } // namespace
 
 // The prompt on a pseudo-terminal, as a person meets it: answers at once,
@@ -926,34 +942,27 @@ void TestConvertTool::prompt()
         QByteArray seen;
         bool ok = readUntil(terminal, seen, "> ");
         if (ok && run == 0) {
-            ok = write(terminal, "100 km mi\r", 10) == 10 && readUntil(terminal, seen, "62.1373 miles\r\n> ");
-            ok = ok && write(terminal, "1 zorkmid mi\r", 13) == 13
+            ok = type(terminal, "100 km mi\r") && readUntil(terminal, seen, "62.1373 miles\r\n> ");
+            ok = ok && type(terminal, "1 zorkmid mi\r")
                 && readUntil(terminal, seen, "velmora-convert: unknown unit 'zorkmid'");
             // Only units of length: "nautical miles per hour" is not offered.
-            ok = ok && write(terminal, "100 km in nautical\t", 19) == 19 && readUntil(terminal, seen, "mile ");
+            ok = ok && type(terminal, "100 km in nautical\t") && readUntil(terminal, seen, "mile ");
             ok = ok && write(terminal, "\r", 1) == 1 && readUntil(terminal, seen, "53.9957 nautical miles\r\n> ");
         }
         if (ok && run == 1) {
             // The line before, from the history of the first run.
-            ok = write(terminal, "\x10\r", 2) == 2 && readUntil(terminal, seen, "53.9957 nautical miles\r\n> ");
+            ok = type(terminal, "\x10\r") && readUntil(terminal, seen, "53.9957 nautical miles\r\n> ");
         }
-        ok = ok && write(terminal, "\x04", 1) == 1;
+        ok = ok && type(terminal, "\x04");
         int status = -1;
         QElapsedTimer timer;
         timer.start();
-        // The line editor empties the terminal's input when it switches modes
-        // between two lines, so an end of input typed then is typed again.
-        qint64 lastEnd = 0;
         while (waitpid(child, &status, WNOHANG) == 0 && timer.elapsed() < 20000) {
             char buffer[4096];
             pollfd poll{terminal, POLLIN, 0};
             const ssize_t got = ::poll(&poll, 1, 100) > 0 ? ::read(terminal, buffer, sizeof buffer) : 0;
             if (got > 0)
                 seen.append(buffer, got);
-            if (ok && timer.elapsed() - lastEnd >= 1000) {
-                lastEnd = timer.elapsed();
-                ok = write(terminal, "\x04", 1) == 1;
-            }
         }
         if (timer.elapsed() >= 20000) {
             kill(child, SIGKILL);
@@ -961,7 +970,10 @@ void TestConvertTool::prompt()
         }
         close(terminal);
         QVERIFY2(ok, seen.constData());
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, seen.constData());
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 qPrintable(QStringLiteral("status %1 after %2")
+                                .arg(status)
+                                .arg(QString::fromUtf8(seen.toPercentEncoding(" >'")))));
     }
     QFile history(state + QStringLiteral("/velmora/history"));
     QVERIFY(history.open(QIODevice::ReadOnly));
