@@ -8,10 +8,12 @@
 #include "commonnames_p.h"
 #include "translatabletext_p.h"
 #include "unit_p.h"
+#include "unitcategory_p.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <mutex>
 #include <iterator>
 #include <optional>
 
@@ -159,26 +161,39 @@ const UnitIndex &UnitIndex::instance()
 UnitIndex::UnitIndex()
 {
     QHash<qint64, int> unitIndex;
-    // The names of each unit so far, to drop repeats (symbols are often synonyms too).
-    std::vector<std::vector<int>> namesOfUnit;
+    // The names of each unit so far, linked through Name::nextOfUnit, to
+    // drop repeats (symbols are often synonyms too).
+    std::vector<int> lastNameOfUnit;
+    KeyBuffer buffer;
     const auto addName = [&](const QString &name, int unit, NameRank rank) {
         if (name.isEmpty() || name.size() > maximumMatchLength)
             return;
+        // Keys equal to the name share its string: most names are their own
+        // case key, and most symbols their own fold key as well.
+        bool hasCapitals = false;
+        QString caseKey;
+        QString foldKey;
+        if (isOwnKey(name, hasCapitals)) {
+            caseKey = name;
+            foldKey = hasCapitals ? m_keys.store(matchKey(name, true, buffer)) : name;
+        } else {
+            const QStringView typedKey = matchKey(name, false, buffer);
+            caseKey = typedKey == name ? name : m_keys.store(typedKey);
+            const QStringView folded = matchKey(name, true, buffer);
+            foldKey = folded == caseKey ? caseKey : m_keys.store(folded);
+        }
         bool foldKeySeen = false;
-        const QString foldKey = matchKey(name, true);
-        for (const int other : namesOfUnit[std::size_t(unit)]) {
+        for (int other = lastNameOfUnit[std::size_t(unit)]; other >= 0;
+             other = m_names[std::size_t(other)].nextOfUnit) {
             if (m_names[std::size_t(other)].name == name)
                 return;
             foldKeySeen = foldKeySeen || m_names[std::size_t(other)].foldKey == foldKey;
         }
         const int index = int(m_names.size());
-        namesOfUnit[std::size_t(unit)].push_back(index);
-        QString caseKey = matchKey(name, false);
-        // Equal keys share one string.
-        if (caseKey == name)
-            caseKey = name;
-        m_names.push_back({name, caseKey, foldKey == caseKey ? caseKey : foldKey, unit, rank,
-                           characterMask(foldKey)});
+        const quint64 mask = characterMask(foldKey);
+        m_names.push_back({name, caseKey, foldKey, unit, rank, mask});
+        m_names.back().nextOfUnit = lastNameOfUnit[std::size_t(unit)];
+        lastNameOfUnit[std::size_t(unit)] = index;
         if (foldKey.isEmpty() || foldKeySeen)
             return;
         const auto length = std::size_t(foldKey.size());
@@ -190,6 +205,9 @@ UnitIndex::UnitIndex()
 
     const auto key = [](CategoryId category, UnitId id) { return (qint64(category) << 32) | quint32(id); };
     constexpr int uncommonRank = 1 << 20;
+    QHash<const UnitPrivate *, int> indexOfUnit;
+    // The English names a translated list keeps, per unit, made when first asked.
+    QHash<const UnitPrivate *, QSet<QString>> keptOfUnit;
     for (const UnitCategory &category : m_converter.categories()) {
         const QList<Unit> common = category.mostCommonUnits();
         for (const Unit &unit : category.units()) {
@@ -197,25 +215,31 @@ UnitIndex::UnitIndex()
                 continue;
             const int index = int(m_units.size());
             unitIndex.insert(key(category.id(), unit.id()), index);
+            indexOfUnit.insert(UnitPrivate::get(unit), index);
             m_units.push_back({unit, category.id(), (common.contains(unit) ? 0 : uncommonRank) + index});
-            namesOfUnit.emplace_back();
+            lastNameOfUnit.push_back(-1);
         }
         // Synonyms first, so that an exact hit reports the name people use.
         // In a translated catalogue the language's own names rank above the
         // English ones it keeps beside them ("mil" in Polish is the mile).
-        const UnitPrivate *lastUnit = nullptr;
-        QSet<QString> kept;
-        for (const QString &name : category.allUnits()) {
-            const Unit unit = category.unit(name);
-            const int index = unitIndex.value(key(category.id(), unit.id()), -1);
+        // The category's own name table, in the order allUnits() gives: each
+        // distinct name once, with the unit category.unit() finds for it.
+        // The names view the units' lists, which live as long as the index.
+        for (const UnitsByName::Entry &entry : UnitCategoryPrivate::get(category)->m_unitsByName) {
+            const int index = indexOfUnit.value(entry.unit, -1);
             if (index < 0)
                 continue;
-            const UnitPrivate *d = UnitPrivate::get(unit);
-            if (d != lastUnit) {
-                kept = d->m_staticSynonyms ? QSet<QString>() : keptEnglishNames(d->m_sourceSynonyms, d->m_synonyms);
-                lastUnit = d;
+            const QString name = QString::fromRawData(entry.name.data(), entry.name.size());
+            NameRank rank = OwnSynonym;
+            if (!entry.unit->m_staticSynonyms) {
+                auto kept = keptOfUnit.find(entry.unit);
+                if (kept == keptOfUnit.end())
+                    kept = keptOfUnit.insert(entry.unit,
+                                             keptEnglishNames(entry.unit->m_sourceSynonyms, entry.unit->m_synonyms));
+                if (kept->contains(name))
+                    rank = KeptSynonym;
             }
-            addName(name, index, kept.contains(name) ? KeptSynonym : OwnSynonym);
+            addName(name, index, rank);
         }
         for (const Unit &unit : category.units()) {
             const int index = unitIndex.value(key(category.id(), unit.id()), -1);
@@ -237,14 +261,43 @@ UnitIndex::UnitIndex()
     buildTable(m_byName, &Name::name, &Name::nextSameName);
     buildTable(m_byCaseKey, &Name::caseKey, &Name::nextSameCaseKey);
     buildTable(m_byFoldKey, &Name::foldKey, &Name::nextSameFoldKey);
+}
 
-    std::sort(m_byFoldOrder.begin(), m_byFoldOrder.end(), [this](int a, int b) {
-        const int order = m_names[std::size_t(a)].foldKey.compare(m_names[std::size_t(b)].foldKey);
-        return order != 0 ? order < 0 : a < b;
+QString UnitIndex::KeyStore::store(QStringView key)
+{
+    if (key.isEmpty())
+        return QString();
+    if (m_blocks.empty() || m_used + key.size() > blockSize) {
+        m_blocks.emplace_back(new char16_t[std::size_t(blockSize)]);
+        m_used = 0;
+    }
+    char16_t *at = m_blocks.back().get() + m_used;
+    std::copy(key.utf16(), key.utf16() + key.size(), at);
+    m_used += key.size();
+    return QString::fromRawData(reinterpret_cast<const QChar *>(at), key.size());
+}
+
+void UnitIndex::prepareCompletion() const
+{
+    // Sorted at the first completion, not at the first parse. Packed first
+    // code units order most keys; only equal ones compare the whole key.
+    std::call_once(m_completionOnce, [this] {
+        std::vector<std::pair<quint64, int>> order;
+        order.reserve(m_byFoldOrder.size());
+        for (const int index : m_byFoldOrder)
+            order.emplace_back(packedPrefix(m_names[std::size_t(index)].foldKey), index);
+        std::sort(order.begin(), order.end(), [this](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            const int byKey = m_names[std::size_t(a.second)].foldKey.compare(m_names[std::size_t(b.second)].foldKey);
+            return byKey != 0 ? byKey < 0 : a.second < b.second;
+        });
+        m_foldOrderCodes.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            m_byFoldOrder[i] = order[i].second;
+            m_foldOrderCodes.push_back(order[i].first);
+        }
     });
-    m_foldOrderCodes.reserve(m_byFoldOrder.size());
-    for (const int index : m_byFoldOrder)
-        m_foldOrderCodes.push_back(packedPrefix(m_names[std::size_t(index)].foldKey));
 }
 
 void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next)
@@ -473,6 +526,7 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     const qsizetype packed = std::min(key.size(), packedLength);
     const quint64 low = packedPrefix(key);
     const quint64 high = packed == packedLength ? low : low | ((quint64(1) << (16 * (packedLength - packed))) - 1);
+    prepareCompletion();
     const auto first = std::lower_bound(m_foldOrderCodes.begin(), m_foldOrderCodes.end(), low);
     const auto last = std::upper_bound(first, m_foldOrderCodes.end(), high);
 

@@ -10,6 +10,8 @@
 #include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "matchkey_p.h"
@@ -79,6 +81,7 @@ private:
         int nextSameName = -1;
         int nextSameCaseKey = -1;
         int nextSameFoldKey = -1;
+        int nextOfUnit = -1; // the unit's name added before this one
     };
     // The distinct keys of one kind, each to the first name with that key
     // (in the order names were added); the rest follow through Name's next
@@ -102,7 +105,21 @@ private:
     void sortCandidates(std::vector<Candidate> &found) const;
     UnitMatch toMatch(const Candidate &candidate) const;
 
+    // The keys that differ from their names, in blocks that never move, so
+    // that a key costs no allocation of its own.
+    class KeyStore
+    {
+    public:
+        QString store(QStringView key);
+
+    private:
+        static constexpr qsizetype blockSize = 8192;
+        std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+        qsizetype m_used = 0;
+    };
+
     Converter m_converter; // keeps the registry alive as long as the index
+    KeyStore m_keys;
     std::vector<IndexedUnit> m_units;
     std::vector<Name> m_names;
     KeyTable m_byName;
@@ -110,11 +127,14 @@ private:
     KeyTable m_byFoldKey;
     // One name per unit and fold key, by fold key length, for misspellings.
     std::vector<std::vector<int>> m_byLength;
-    // One name per unit and fold key, ordered by fold key, for completion.
-    std::vector<int> m_byFoldOrder;
+    // One name per unit and fold key, ordered by fold key for completion
+    // by prepareCompletion().
+    void prepareCompletion() const;
+    mutable std::once_flag m_completionOnce;
+    mutable std::vector<int> m_byFoldOrder;
     // The first four code units of each of those fold keys, packed so that
     // integer order is their order: the prefix search compares integers.
-    std::vector<quint64> m_foldOrderCodes;
+    mutable std::vector<quint64> m_foldOrderCodes;
 };
 
 } // namespace Velmora
