@@ -372,7 +372,10 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
     const qsizetype length = foldKey.size();
     if (slack < 0)
         return;
-    const int bound = allowedDistance(length) + slack;
+    // A reading or a suggestion takes at most two edits: further off, the
+    // name is as likely another one, and the search costs more than the
+    // rest of a parse. Matching keeps the full distance.
+    const int bound = std::min(allowedDistance(length) + slack, slack == 0 && !misspeltWordsOnly ? 3 : 2);
     if (bound == 0)
         return;
     const quint64 mask = characterMask(foldKey);
