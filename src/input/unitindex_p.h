@@ -88,7 +88,11 @@ private:
     // fields. Flat tables: a hash of lists would cost thousands of
     // allocations.
     using KeyTable = StringIndex;
-    void buildTable(KeyTable &table, QString Name::*key, int Name::*next);
+    void buildTable(KeyTable &table, QString Name::*key, int Name::*next) const;
+    // The case and fold keys, their tables and the names by key length,
+    // made at the first search that needs them.
+    void prepareKeys() const;
+    mutable std::once_flag m_keysOnce;
     int firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const;
     struct Candidate {
         int unit;
@@ -119,14 +123,15 @@ private:
     };
 
     Converter m_converter; // keeps the registry alive as long as the index
-    KeyStore m_keys;
+    mutable KeyStore m_keys;
     std::vector<IndexedUnit> m_units;
-    std::vector<Name> m_names;
+    // The keys of the names are filled in by prepareKeys().
+    mutable std::vector<Name> m_names;
     KeyTable m_byName;
-    KeyTable m_byCaseKey;
-    KeyTable m_byFoldKey;
+    mutable KeyTable m_byCaseKey;
+    mutable KeyTable m_byFoldKey;
     // One name per unit and fold key, by fold key length, for misspellings.
-    std::vector<std::vector<int>> m_byLength;
+    mutable std::vector<std::vector<int>> m_byLength;
     // One name per unit and fold key, ordered by fold key for completion
     // by prepareCompletion().
     void prepareCompletion() const;
