@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // Velmora and UDUNITS-2 doing the same work in the same run. Every benchmark
 // is named "<operation>/<library>" so that bench/run can pair them up.
+#include <Velmora/conversion.h>
 #include <Velmora/converter.h>
 #include <Velmora/value.h>
 
@@ -9,8 +10,14 @@
 
 #include "udunits_system.h"
 
+#include <QLocale>
+
+#include <libintl.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -166,6 +173,77 @@ void convertResolvedBare(benchmark::State &state)
     }
 }
 
+// A conversion prepared once, applied to one number at a time.
+void convertPreparedVelmora(benchmark::State &state)
+{
+    const Converter converter;
+    const Conversion conversion(converter.unit(conversionNames().velmoraFrom),
+                                converter.unit(conversionNames().velmoraTo));
+    double x = 100.0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(conversion.convert(nextInput(x)));
+}
+
+void convertPreparedUdunits(benchmark::State &state)
+{
+    const cv_converter *converter = preparedUdunits().converter;
+    double x = 100.0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cv_convert_double(converter, nextInput(x)));
+}
+
+// A million numbers converted from one array into another.
+constexpr std::size_t batchSize = 1000000;
+
+std::vector<double> batchInput()
+{
+    std::vector<double> numbers(batchSize);
+    for (std::size_t i = 0; i < batchSize; ++i)
+        numbers[i] = 100.0 + double(i % 1000);
+    return numbers;
+}
+
+void convertBatchVelmora(benchmark::State &state)
+{
+    const Converter converter;
+    const Conversion conversion(converter.unit(conversionNames().velmoraFrom),
+                                converter.unit(conversionNames().velmoraTo));
+    const std::vector<double> numbers = batchInput();
+    std::vector<double> results(batchSize);
+    for (auto _ : state) {
+        conversion.convert(numbers.data(), results.data(), qsizetype(batchSize));
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(batchSize));
+}
+
+void convertBatchUdunits(benchmark::State &state)
+{
+    const cv_converter *converter = preparedUdunits().converter;
+    const std::vector<double> numbers = batchInput();
+    std::vector<double> results(batchSize);
+    for (auto _ : state) {
+        cv_convert_doubles(converter, numbers.data(), batchSize, results.data());
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(batchSize));
+}
+
+// The floor of any pass over the arrays: copying them.
+void convertBatchMemcpy(benchmark::State &state)
+{
+    const std::vector<double> numbers = batchInput();
+    std::vector<double> results(batchSize);
+    for (auto _ : state) {
+        std::memcpy(results.data(), numbers.data(), batchSize * sizeof(double));
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(batchSize));
+}
+
 void renderVelmora(benchmark::State &state)
 {
     const Value value = Value(100.0, conversionNames().velmoraFrom).convertTo(conversionNames().velmoraTo);
@@ -174,6 +252,32 @@ void renderVelmora(benchmark::State &state)
         QString text = value.toString();
         benchmark::DoNotOptimize(text);
     }
+}
+
+// The same value in German, with the German catalogue and a German default
+// locale: the translated pattern and the number in the locale's form.
+void renderGermanVelmora(benchmark::State &state)
+{
+    const QByteArray language = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", "de");
+    // gettext reads LANGUAGE only under a locale other than C.
+    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Value value = Value(100.0, conversionNames().velmoraFrom).convertTo(conversionNames().velmoraTo);
+    const QString label = value.toString();
+    state.SetLabel(label.toStdString());
+    // German writes the decimal comma only through a translation's "%L1".
+    if (!label.contains(QLatin1Char(',')))
+        state.SkipWithError("no German catalogue in force");
+    for (auto _ : state) {
+        QString text = value.toString();
+        benchmark::DoNotOptimize(text);
+    }
+    QLocale::setDefault(locale);
+    std::setlocale(LC_MESSAGES, messages.c_str());
+    qputenv("LANGUAGE", language);
 }
 
 void renderUdunits(benchmark::State &state)
@@ -215,6 +319,11 @@ const char *const lookupNames[] = {"km", "°C", "mph", "b", "nosuchunit"};
 
 int main(int argc, char **argv)
 {
+    // A directory with de/LC_MESSAGES/velmora6.mo for the German rendering,
+    // bound before the first converter so that the library keeps it.
+    const QByteArray localeDir = qgetenv("VELMORA_BENCH_LOCALE_DIR");
+    const bool hasGermanCatalogue = !localeDir.isEmpty() && bindtextdomain("velmora6", localeDir.constData());
+
     // Both libraries are ready before any timing starts.
     udunitsSystem();
     preparedUdunits();
@@ -231,8 +340,17 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("convert resolved/velmora", convertResolvedVelmora);
     benchmark::RegisterBenchmark("convert resolved/udunits", convertResolvedUdunits);
     benchmark::RegisterBenchmark("convert resolved/bare", convertResolvedBare);
+    benchmark::RegisterBenchmark("convert prepared/velmora", convertPreparedVelmora);
+    benchmark::RegisterBenchmark("convert prepared/udunits", convertPreparedUdunits);
+    benchmark::RegisterBenchmark("convert batch/velmora", convertBatchVelmora);
+    benchmark::RegisterBenchmark("convert batch/udunits", convertBatchUdunits);
+    benchmark::RegisterBenchmark("convert batch/memcpy", convertBatchMemcpy);
     benchmark::RegisterBenchmark("render/velmora", renderVelmora);
     benchmark::RegisterBenchmark("render/udunits", renderUdunits);
+    if (hasGermanCatalogue) {
+        benchmark::RegisterBenchmark("render German/velmora", renderGermanVelmora);
+        benchmark::RegisterBenchmark("render German/udunits", renderUdunits);
+    }
     for (int threads : {1, 2, 4, 8}) {
         benchmark::RegisterBenchmark("threads/velmora", threadsVelmora)->Threads(threads)->UseRealTime();
         benchmark::RegisterBenchmark("threads/udunits", threadsUdunits)->Threads(threads)->UseRealTime();

@@ -16,8 +16,11 @@ if [ $# -gt 0 ]; then
     base=$1
 elif git rev-parse --verify -q main >/dev/null && [ "$(git merge-base main HEAD)" != "$head" ]; then
     base=$(git merge-base main HEAD)
-else
+elif git rev-parse --verify -q HEAD~1 >/dev/null; then
     base=$(git rev-parse HEAD~1)
+else
+    echo "no commit to compare with (a shallow clone?): formatting not checked"
+    exit 0
 fi
 binary=$(command -v clang-format-14 || command -v clang-format)
 out=$("$format" --binary "$binary" --diff --extensions cpp,h "$base" "$head" 2>&1) || true

@@ -14,6 +14,7 @@
 #include <Velmora/converter.h>
 #include <Velmora/value.h>
 
+#include "gettextbinding_p.h"
 #include "translatabletext_p.h"
 
 #include <libintl.h>
@@ -27,6 +28,29 @@ using namespace Velmora;
 namespace
 {
 
+// The header words of a GNU message catalogue, by their byte offset.
+enum HeaderWord : int {
+    Magic = 0,
+    Revision = 4,
+    StringCount = 8,
+    OriginalsOffset = 12,
+    TranslationsOffset = 16,
+    HashSize = 20,
+    HashOffset = 24,
+};
+
+quint32 wordAt(const QByteArray &file, qsizetype offset)
+{
+    quint32 value;
+    std::memcpy(&value, file.constData() + offset, sizeof value);
+    return value;
+}
+
+void setWordAt(QByteArray &file, qsizetype offset, quint32 value)
+{
+    std::memcpy(file.data() + offset, &value, sizeof value);
+}
+
 const char poHeader[] = "msgid \"\"\n"
                         "msgstr \"\"\n"
                         "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
@@ -37,6 +61,70 @@ QByteArray quoted(const QByteArray &text)
     QByteArray escaped = text;
     escaped.replace('\\', "\\\\").replace('"', "\\\"");
     return '"' + escaped + '"';
+}
+
+// The ways a file is damaged; each one is something a lookup in the C
+// library trusts.
+enum Damage {
+    Intact,
+    OriginalsPastEnd,
+    TranslationPastEnd,
+    StringNotTerminated,
+    HashTableFull,
+    HashEntryPastStrings,
+    HashTablePastEnd,
+    CountPastEnd,
+    Truncated,
+    NotACatalogue,
+};
+
+QByteArray damaged(QByteArray file, Damage damage)
+{
+    const quint32 size = quint32(file.size());
+    const quint32 originals = wordAt(file, OriginalsOffset);
+    const quint32 translations = wordAt(file, TranslationsOffset);
+    const quint32 hashSize = wordAt(file, HashSize);
+    const quint32 hashOffset = wordAt(file, HashOffset);
+    switch (damage) {
+    case Intact:
+        break;
+    case OriginalsPastEnd:
+        setWordAt(file, OriginalsOffset, size + 64);
+        break;
+    case TranslationPastEnd:
+        // The offset of the last translation.
+        setWordAt(file, translations + 8 * (wordAt(file, StringCount) - 1) + 4, size + 1000);
+        break;
+    case StringNotTerminated:
+        // The length of the last original runs into the next string.
+        setWordAt(file, originals + 8 * (wordAt(file, StringCount) - 1),
+                  wordAt(file, originals + 8 * (wordAt(file, StringCount) - 1)) + 1);
+        break;
+    case HashTableFull:
+        // No empty slot: a key that is not there is looked for forever.
+        for (quint32 i = 0; i < hashSize; ++i)
+            setWordAt(file, hashOffset + 4 * i, 1);
+        break;
+    case HashEntryPastStrings:
+        for (quint32 i = 0; i < hashSize; ++i) {
+            if (wordAt(file, hashOffset + 4 * i) != 0)
+                setWordAt(file, hashOffset + 4 * i, wordAt(file, StringCount) + 7);
+        }
+        break;
+    case HashTablePastEnd:
+        setWordAt(file, HashSize, 0x3fffffffu);
+        break;
+    case CountPastEnd:
+        setWordAt(file, StringCount, 0x10000000u);
+        break;
+    case Truncated:
+        file.truncate(file.size() / 2);
+        break;
+    case NotACatalogue:
+        setWordAt(file, Magic, 0x12345678u);
+        break;
+    }
+    return file;
 }
 
 } // namespace
@@ -53,6 +141,10 @@ private Q_SLOTS:
     void repeatedPlaceholderInValue();
     void everyDomainBound_data();
     void everyDomainBound();
+    void malformedFile_data();
+    void malformedFile();
+    void malformedRegistryCatalogue_data();
+    void malformedRegistryCatalogue();
 
 private:
     // Compiles @p catalogue (.po text) for @p domain into the language xx of
@@ -196,6 +288,123 @@ void TestCatalogueFiles::everyDomainBound()
     QCOMPARE(bind_textdomain_codeset(name, nullptr), nullptr);
     QCOMPARE(makeText(name, "Length").toString(), QStringLiteral("Length"));
     QCOMPARE(bind_textdomain_codeset(name, nullptr), "UTF-8");
+}
+
+void TestCatalogueFiles::malformedFile_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<QStringList>("options");
+
+    const QStringList hashed;
+    const QStringList unhashed{QStringLiteral("--no-hash")};
+    const QStringList bigEndian{QStringLiteral("--endianness=big")};
+    QTest::newRow("intact") << int(Intact) << hashed;
+    QTest::newRow("intact without hash table") << int(Intact) << unhashed;
+    QTest::newRow("intact big-endian") << int(Intact) << bigEndian;
+    QTest::newRow("originals past the end") << int(OriginalsPastEnd) << hashed;
+    QTest::newRow("translation past the end") << int(TranslationPastEnd) << hashed;
+    QTest::newRow("translation past the end, no hash table") << int(TranslationPastEnd) << unhashed;
+    QTest::newRow("string not terminated") << int(StringNotTerminated) << unhashed;
+    QTest::newRow("hash table without an empty slot") << int(HashTableFull) << hashed;
+    QTest::newRow("hash entry past the strings") << int(HashEntryPastStrings) << hashed;
+    QTest::newRow("hash table past the end") << int(HashTablePastEnd) << hashed;
+    QTest::newRow("count past the end") << int(CountPastEnd) << hashed;
+    QTest::newRow("truncated") << int(Truncated) << hashed;
+    QTest::newRow("not a catalogue") << int(NotACatalogue) << hashed;
+}
+
+// A broken file is as if there were none: the English texts, and one
+// warning that names it, however often the domain is used.
+void TestCatalogueFiles::malformedFile()
+{
+    QFETCH(int, damage);
+    QFETCH(QStringList, options);
+
+    const char *domain = freshDomain();
+    const QString localeDir = m_dir.path() + QStringLiteral("/malformed");
+    const QString file = compile(localeDir, domain,
+                                 poHeader + QByteArray("msgctxt \"ctx\"\nmsgid \"%1 miles\"\nmsgstr \"%L1 Meilen\"\n\n"
+                                 "msgctxt \"ctx\"\nmsgid \"%1 mile\"\nmsgid_plural \"%1 miles\"\n"
+                                 "msgstr[0] \"%L1 Meile\"\nmsgstr[1] \"%L1 Meilen\"\n\n"
+                                 "msgid \"Length\"\nmsgstr \"Länge\"\n"),
+                                 options);
+    QVERIFY(!file.isEmpty());
+    QFile mo(file);
+    QVERIFY(mo.open(QIODevice::ReadOnly));
+    const QByteArray intact = mo.readAll();
+    mo.close();
+    QVERIFY(mo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(mo.write(damaged(intact, Damage(damage))) >= 0);
+    mo.close();
+    QVERIFY(bindtextdomain(domain, QFile::encodeName(localeDir).constData()));
+
+    const bool broken = damage != Intact;
+    if (broken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(file)));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const TranslatableText real = makeContextText(domain, "ctx", "%1 miles");
+    const TranslatableText whole = makePluralText(domain, "ctx", "%1 mile", "%1 miles");
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(hasCatalogue(domain), !broken);
+        QCOMPARE(real.withArgument(2.5).toString(), broken ? QStringLiteral("2.5 miles") : QStringLiteral("2.5 Meilen"));
+        QCOMPARE(whole.withArgument(1).toString(), broken ? QStringLiteral("1 mile") : QStringLiteral("1 Meile"));
+        QCOMPARE(whole.withArgument(3).toString(), broken ? QStringLiteral("3 miles") : QStringLiteral("3 Meilen"));
+        QCOMPARE(renderMessage(domain, nullptr, "Length"), broken ? QStringLiteral("Length") : QStringLiteral("Länge"));
+        QCOMPARE(renderMessage(domain, nullptr, "not in the catalogue"), QStringLiteral("not in the catalogue"));
+        const char *translated = translatedMessage(domain, nullptr, "Length");
+        QCOMPARE(translated ? QString::fromUtf8(translated) : QString(), broken ? QString() : QStringLiteral("Länge"));
+    }
+}
+
+void TestCatalogueFiles::malformedRegistryCatalogue_data()
+{
+    QTest::addColumn<int>("damage");
+
+    QTest::newRow("hash table without an empty slot") << int(HashTableFull);
+    QTest::newRow("translation past the end") << int(TranslationPastEnd);
+    QTest::newRow("truncated") << int(Truncated);
+}
+
+// The whole registry from a broken catalogue of the library's own domain,
+// in a program of its own: the dump of the English texts.
+void TestCatalogueFiles::malformedRegistryCatalogue()
+{
+    QFETCH(int, damage);
+
+    QFile source(QStringLiteral(VELMORA_TEST_CATALOGUE_SOURCE));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString localeDir = m_dir.path() + QStringLiteral("/registry-") + QString::number(damage);
+    const QString file = compile(localeDir, "velmora6", source.readAll());
+    QVERIFY(!file.isEmpty());
+    QFile mo(file);
+    QVERIFY(mo.open(QIODevice::ReadOnly));
+    const QByteArray intact = mo.readAll();
+    mo.close();
+    QVERIFY(mo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(mo.write(damaged(intact, Damage(damage))) >= 0);
+    mo.close();
+
+    QFile reference(QStringLiteral(VELMORA_DUMP_REFERENCES "/C.txt"));
+    QVERIFY(reference.open(QIODevice::ReadOnly));
+    const QByteArray expected = reference.readAll();
+
+    QProcess child;
+    child.setProgram(QStringLiteral(VELMORA_REGISTRY_DUMP));
+    child.setArguments({localeDir});
+    child.start();
+    // Bounded: a lookup through a looping hash table would never return.
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished(10000);
+        QFAIL("the registry dump did not finish");
+    }
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, qPrintable(errors));
+    const QStringList warnings = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(warnings.size() == 1 && warnings.first().contains(file), qPrintable(errors));
+    const QByteArray actual = child.readAllStandardOutput();
+    QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1 bytes of dump, %2 expected").arg(actual.size()).arg(expected.size())));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueFiles)

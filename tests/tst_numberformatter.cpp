@@ -216,6 +216,11 @@ void TestNumberFormatter::cNumberSameAsQt_data()
                              qInf(), -qInf(), qQNaN()};
     for (const double value : values)
         QTest::addRow("%s", QByteArray::number(value, 'g', 17).constData()) << value;
+    // Ties at every position: eighths, halves of whole numbers, fives.
+    for (int i = 1; i <= 160; ++i)
+        QTest::addRow("%d/8", i) << i / 8.0;
+    for (const double value : {25.0, 125.0, 250.0, 35.0, 45.0, 1005.0, 5e20, 2.5e15, 15.0, 0.0625, 0.03125, 1e-5})
+        QTest::addRow("tie %s", QByteArray::number(value, 'g', 17).constData()) << value;
 }
 
 // In every form and at every precision, the C form and, in the locales,

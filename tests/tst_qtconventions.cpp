@@ -18,6 +18,7 @@
 #include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
+#include <Velmora/updatejob.h>
 #include <Velmora/value.h>
 #include <Velmora/version.h>
 
@@ -97,6 +98,8 @@ static_assert(sizeof(UnitCategory) == sizeof(void *));
 static_assert(sizeof(Converter) == sizeof(void *));
 static_assert(sizeof(ParseResult) == sizeof(void *));
 static_assert(sizeof(UnitMatch) == sizeof(void *));
+// A job is a QObject and one pointer to its private data.
+static_assert(sizeof(UpdateJob) == sizeof(QObject) + sizeof(void *));
 
 // The constructors that take private data are the library's own.
 static_assert(!std::is_constructible_v<Unit, UnitPrivate *>);
@@ -524,6 +527,7 @@ void TestQtConventions::handleSizes()
         {"Converter", sizeof(Converter)},
         {"ParseResult", sizeof(ParseResult)},
         {"UnitMatch", sizeof(UnitMatch)},
+        {"UpdateJob less its QObject", sizeof(UpdateJob) - sizeof(QObject)},
     };
     for (const auto &[name, size] : sizes)
         QVERIFY2(size == sizeof(void *),

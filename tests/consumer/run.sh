@@ -29,6 +29,14 @@ lib=$(find "$work/prefix" -name 'libvelmora.so.*.*.*')
 test "$(realpath "$libdir")" = "$(realpath "$(dirname "$lib")")" || { echo "pkg-config libdir is '$libdir'"; exit 1; }
 echo "consumers built with CMake and pkg-config: $out"
 
+# Qt Network is not a dependency of the installed library: the download code
+# is the module installed beside it, which depends on it instead.
+module="$(dirname "$lib")/velmora/velmora-network.so"
+test -f "$module" || { echo "no network module at $module"; exit 1; }
+if readelf -d "$lib" | grep -q 'NEEDED.*libQt6Network'; then echo "$lib needs libQt6Network"; exit 1; fi
+readelf -d "$module" | grep -q 'NEEDED.*libQt6Network' || { echo "$module does not need libQt6Network"; exit 1; }
+echo "installed library without Qt Network, network module at $module"
+
 # While the major version is 0 the package takes a request for its own major
 # and minor version only.
 version=$(PKG_CONFIG_PATH="$pcdir" pkg-config --modversion velmora)

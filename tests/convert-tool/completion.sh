@@ -46,7 +46,26 @@ offers() {
     fi
 }
 
+# Checks that a candidate is not among those offered.
+lacks() {
+    local candidate=$1
+    shift
+    COMP_WORDS=("$tool" "$@")
+    COMP_CWORD=$#
+    COMPREPLY=()
+    _velmora_convert
+    local c
+    for c in "${COMPREPLY[@]}"; do
+        if [ "$c" = "$candidate" ]; then
+            printf 'completing "%s": "%s" offered\n' "$*" "$candidate"
+            failures=$((failures + 1))
+        fi
+    done
+}
+
 expect --symbols --sym
+expect --terse --ter
+expect --json --js
 expect $'--search\n--symbols' --s
 expect $'--precision' --pre
 expect "Length" --list Len
@@ -56,10 +75,27 @@ expect $'mpg\\ \\(imp\\)\nmpg\\ \\(imperial\\)' 100 'mpg\ \(i'
 offers miles 100 km mil
 offers km -40 km
 offers °F --symbols -40 °C °
+# The target: units of the quantity's category only, also after a keyword.
+offers mi 100 km m
+offers mm 100 km m
+lacks m/s 100 km m
+lacks mA 100 km m
+lacks mph 100 km m
+expect $'nautical\\ mile\nnautical\\ miles' 100 km nautical
+offers miles 100 km in mil
+offers miles 100 km to mil
+lacks mph 100 km in m
+offers miles 100km mil
+offers min 1.75 h m
+lacks mi 1.75 h m
+offers cm 5 ft 3 in to c
+lacks cd 5 ft 3 in to c
+offers °F --symbols -40 °C in °
 # The amount, an option's value and a fourth word get nothing.
 expect "" 10
 expect "" --precision ""
 expect "" --search km
 expect "" 100 km mi m
+expect "" 100 km in mi m
 
 exit $((failures > 0))

@@ -387,6 +387,27 @@ QString Answerer::didYouMean(const QList<UnitMatch> &matches) const
     return TOOL_I18N("; did you mean %1?").arg(names.join(TOOL_I18N(", or ")));
 }
 
+bool Answerer::completionCategory(const QString &before, CategoryId &category) const
+{
+    category = InvalidCategory;
+    QStringList words = wordsOf(before);
+    // The amount's unit: any.
+    if (words.size() <= 1)
+        return true;
+    // After a keyword: the target, of the quantity's category.
+    if (isKeyword(words.constLast())) {
+        words.removeLast();
+        category = categoryOf(words.join(QLatin1Char(' ')));
+        return true;
+    }
+    const ParseResult result = m_converter.parse(words.join(QLatin1Char(' ')), QLocale());
+    // A whole query takes no more units.
+    if (result.isValid() && result.hasTarget())
+        return false;
+    category = result.isValid() ? result.value().unit().categoryId() : categoryOf(before);
+    return true;
+}
+
 CategoryId Answerer::categoryOf(const QString &text) const
 {
     const ParseResult result = m_converter.parse(text, QLocale());

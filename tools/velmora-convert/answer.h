@@ -85,6 +85,11 @@ public:
     /// conversion ("100 km mi"), so that more words are stray arguments.
     bool isWholeConversion(const QStringList &words) const;
 
+    /// Where a unit name is being completed after the words @p before:
+    /// false when no unit fits there (after a whole query), otherwise true
+    /// with the category the name must be of, InvalidCategory for any.
+    bool completionCategory(const QString &before, CategoryId &category) const;
+
     /// The category of the quantity that @p text starts with ("100 km",
     /// "5 ft 3"), or InvalidCategory, for completing its target.
     CategoryId categoryOf(const QString &text) const;

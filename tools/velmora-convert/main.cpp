@@ -208,11 +208,12 @@ int main(int argc, char **argv)
         return searchUnits(converter, options.value, output);
     case Options::UpdateRates:
         return updateRates(argc, argv, converter, output);
-    case Options::CompleteUnits:
-        return completeUnitNames(converter, options.value,
-                                 options.hasCompleteFor ? Answerer(converter, output).categoryOf(options.completeFor)
-                                                        : InvalidCategory,
-                                 output);
+    case Options::CompleteUnits: {
+        CategoryId category = InvalidCategory;
+        if (options.hasCompleteFor && !Answerer(converter, output).completionCategory(options.completeFor, category))
+            return Success;
+        return completeUnitNames(converter, options.value, category, output);
+    }
     case Options::CompleteCategories:
         return completeCategoryNames(converter, options.value, output);
     default:

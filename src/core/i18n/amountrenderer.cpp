@@ -5,6 +5,8 @@
 #include "numberformatter_p.h"
 #include "pluralrules_p.h"
 
+#include <QVarLengthArray>
+
 #include <libintl.h>
 
 #include <array>
@@ -94,15 +96,30 @@ const CachedPattern &formPattern(const TranslatableText &format, unsigned long c
 // 2^64: every whole double below it has its magnitude in a quint64.
 constexpr double wholeLimit = 18446744073709551616.0;
 
-QString plainWhole(bool negative, quint64 magnitude)
+// The C form of a number on the stack, widened for filling in.
+class Latin1Number
 {
-    std::array<char, 24> digits;
-    char *begin = digits.data();
-    if (negative && magnitude != 0)
-        *begin++ = '-';
-    const std::to_chars_result written = std::to_chars(begin, digits.data() + digits.size(), magnitude);
-    return QString::fromLatin1(digits.data(), written.ptr - digits.data());
-}
+public:
+    void assign(const char *begin, const char *end)
+    {
+        m_text.resize(end - begin);
+        for (qsizetype i = 0; i < m_text.size(); ++i)
+            m_text[i] = QLatin1Char(begin[i]);
+    }
+    void assignWhole(bool negative, quint64 magnitude)
+    {
+        std::array<char, 24> digits;
+        char *begin = digits.data();
+        if (negative && magnitude != 0)
+            *begin++ = '-';
+        const std::to_chars_result written = std::to_chars(begin, digits.data() + digits.size(), magnitude);
+        assign(digits.data(), written.ptr);
+    }
+    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
+
+private:
+    QVarLengthArray<QChar, 64> m_text;
+};
 
 // The formatter for the "%L" placeholders, or for all of them with a locale.
 class Formatter
@@ -142,15 +159,24 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
         QString localized;
         if (locale || chosen.pattern.isLocalized(0))
             localized = formatter.get().toString(negative, magnitude);
+        const QStringView localizedView = localized;
         if (locale)
-            return chosen.pattern.fill(&localized, &localized);
-        const QString plain = chosen.pattern.isPlain(0) ? plainWhole(negative, magnitude) : QString();
-        return chosen.pattern.fill(&plain, &localized);
+            return chosen.pattern.fill(&localizedView, &localizedView);
+        Latin1Number plain;
+        if (chosen.pattern.isPlain(0))
+            plain.assignWhole(negative, magnitude);
+        const QStringView plainView = plain.view();
+        return chosen.pattern.fill(&plainView, &localizedView);
     }
 
     // The number as written decides the form.
-    const QString written = NumberFormatter::cNumber(value, format, precision);
-    const PluralOperands operands = PluralOperands::fromText(written);
+    std::array<char, NumberFormatter::cNumberCapacity> buffer;
+    const char *cEnd = NumberFormatter::writeCNumber(buffer.data(), value, format, precision);
+    QString written;
+    if (!cEnd)
+        written = QString::number(value, format, precision);
+    const PluralOperands operands = cEnd ? PluralOperands::fromLatin1(buffer.data(), cEnd - buffer.data())
+                                         : PluralOperands::fromText(written);
     const CachedPattern *chosen = &formPattern(realFormat, 0, 1, fallback);
     switch (chosen->rule.category(operands)) {
     case PluralCategory::Other:
@@ -165,17 +191,33 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
         break;
     }
     QString localized;
-    if (locale || chosen->pattern.isLocalized(0))
-        localized = formatter.get().toString(value, fieldWidth, format, precision, fill);
-    if (locale)
-        return chosen->pattern.fill(&localized, &localized);
-    QString plain;
-    if (chosen->pattern.isPlain(0)) {
-        plain = fieldWidth == 0 && fill == QLatin1Char(' ')
-            ? written
-            : TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
+    NumberFormatter::TextBuffer localizedBuffer;
+    QStringView localizedView;
+    if (locale || chosen->pattern.isLocalized(0)) {
+        const NumberFormatter &numbers = formatter.get();
+        if (cEnd && fieldWidth == 0 && numbers.writeLocalized(localizedBuffer, buffer.data(), cEnd)) {
+            localizedView = QStringView(localizedBuffer.constData(), localizedBuffer.size());
+        } else {
+            localized = numbers.toString(value, buffer.data(), cEnd, fieldWidth, format, precision, fill);
+            localizedView = localized;
+        }
     }
-    return chosen->pattern.fill(&plain, &localized);
+    if (locale)
+        return chosen->pattern.fill(&localizedView, &localizedView);
+    Latin1Number plain;
+    QStringView plainView;
+    if (chosen->pattern.isPlain(0)) {
+        if (fieldWidth != 0 || fill != QLatin1Char(' ')) {
+            written = TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
+            plainView = written;
+        } else if (cEnd) {
+            plain.assign(buffer.data(), cEnd);
+            plainView = plain.view();
+        } else {
+            plainView = written;
+        }
+    }
+    return chosen->pattern.fill(&plainView, &localizedView);
 }
 
 QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, const QString &symbol, double value,
@@ -185,17 +227,19 @@ QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, c
     Formatter formatter(locale);
     CachedPattern fallback;
     const CachedPattern &chosen = formPattern(symbolFormat, 0, 2, fallback);
-    QString localized[2] = {QString(), symbol};
+    QString localizedNumber;
     if (locale || chosen.pattern.isLocalized(0))
-        localized[0] = formatter.get().toString(value, fieldWidth, format, precision, fill);
+        localizedNumber = formatter.get().toString(value, fieldWidth, format, precision, fill);
+    const QStringView localized[2] = {localizedNumber, symbol};
     if (locale)
         return chosen.pattern.fill(localized, localized);
-    QString plain[2] = {QString(), symbol};
+    QString plainNumber;
     if (chosen.pattern.isPlain(0)) {
-        plain[0] = fieldWidth == 0 && fill == QLatin1Char(' ')
+        plainNumber = fieldWidth == 0 && fill == QLatin1Char(' ')
             ? NumberFormatter::cNumber(value, format, precision)
             : TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
     }
+    const QStringView plain[2] = {plainNumber, symbol};
     return chosen.pattern.fill(plain, localized);
 }
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "cataloguefile_p.h"
 
+#include <QList>
+#include <QtEndian>
+
 #include <cstring>
+#include <vector>
 
 namespace Velmora
 {
@@ -24,6 +28,121 @@ static_assert(catalogueKeyHash("unit synonyms", "m;metre")
               == quint32(catalogueHash(0, "unit synonyms\004m;metre", 21)));
 static_assert(catalogueKeyHash(nullptr, "Länge") == quint32(catalogueHash(0, "Länge", 6)));
 
+namespace
+{
+
+quint32 loadWord(const uchar *at, bool swapped)
+{
+    quint32 value;
+    memcpy(&value, at, sizeof value);
+    return swapped ? qbswap(value) : value;
+}
+
+// The extension of the header from minor revision 1 on: the counts of the
+// system-dependent segments and strings follow the fixed fields.
+constexpr qsizetype segmentCountOffset = CatalogueHeader::size;
+constexpr qsizetype systemStringCountOffset = CatalogueHeader::size + 8;
+constexpr qsizetype extendedHeaderSize = CatalogueHeader::size + 20;
+
+// Whether every probe sequence of a table of @p size slots reaches an empty
+// slot. A lookup starts anywhere and steps by 1 + hash % (size - 2), so it
+// walks the slots of one residue class modulo gcd(step, size), a proper
+// divisor of the size. Each such divisor divides size / p for a prime p of
+// the size: an empty slot in every class modulo each size / p suffices.
+bool everyLookupEnds(const uchar *table, quint32 size, bool swapped)
+{
+    QList<quint32> primes;
+    quint32 rest = size;
+    for (quint32 p = 2; quint64(p) * p <= rest; ++p) {
+        if (rest % p == 0) {
+            primes.append(p);
+            while (rest % p == 0)
+                rest /= p;
+        }
+    }
+    if (rest > 1)
+        primes.append(rest);
+    for (const quint32 p : std::as_const(primes)) {
+        const quint32 classes = size / p;
+        std::vector<bool> reached(classes, false);
+        quint32 missing = classes;
+        for (quint32 slot = 0; slot < size && missing; ++slot) {
+            if (loadWord(table + 4ull * slot, swapped) == 0 && !reached[slot % classes]) {
+                reached[slot % classes] = true;
+                --missing;
+            }
+        }
+        if (missing)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<CatalogueHeader> CatalogueHeader::read(const uchar *data, bool *swapped)
+{
+    const quint32 magicNumber = loadWord(data, false);
+    if (magicNumber != magic && qbswap(magicNumber) != magic)
+        return std::nullopt;
+    *swapped = magicNumber != magic;
+    CatalogueHeader h;
+    quint32 *const fields[wordCount] = {&h.magicNumber,     &h.revision,           &h.stringCount,
+                                        &h.originalsOffset, &h.translationsOffset, &h.hashSize,
+                                        &h.hashOffset};
+    for (qsizetype i = 0; i < wordCount; ++i)
+        *fields[i] = loadWord(data + 4 * i, *swapped);
+    return h;
+}
+
+QString CatalogueFile::problem(const uchar *data, qsizetype size)
+{
+    if (size < CatalogueHeader::size)
+        return QStringLiteral("shorter than a catalogue header");
+    bool swapped = false;
+    const std::optional<CatalogueHeader> read = CatalogueHeader::read(data, &swapped);
+    if (!read)
+        return QStringLiteral("not a message catalogue");
+    const CatalogueHeader &h = *read;
+    const quint64 end = quint64(size);
+    auto fits = [end](quint64 offset, quint64 length) { return offset <= end && length <= end - offset; };
+    if (h.majorRevision() > 1)
+        return QStringLiteral("unknown revision %1").arg(h.majorRevision());
+    if (h.minorRevision() >= 1) {
+        if (size < extendedHeaderSize)
+            return QStringLiteral("shorter than its header");
+        // The library's texts never need them, and their tables would need
+        // checks of their own.
+        if (loadWord(data + segmentCountOffset, swapped) != 0 || loadWord(data + systemStringCountOffset, swapped) != 0)
+            return QStringLiteral("has system-dependent strings");
+    }
+    const quint32 tables[] = {h.originalsOffset, h.translationsOffset};
+    for (const quint32 table : tables) {
+        if (!fits(table, 8ull * h.stringCount))
+            return QStringLiteral("string table past the end");
+        for (quint32 i = 0; i < h.stringCount; ++i) {
+            const quint32 length = loadWord(data + table + 8ull * i, swapped);
+            const quint32 offset = loadWord(data + table + 8ull * i + 4, swapped);
+            if (!fits(offset, quint64(length) + 1))
+                return QStringLiteral("string %1 past the end").arg(i);
+            if (data[quint64(offset) + length] != '\0')
+                return QStringLiteral("string %1 not terminated").arg(i);
+        }
+    }
+    // gettext uses the hash table only above two slots.
+    if (h.hashSize > 2) {
+        if (!fits(h.hashOffset, 4ull * h.hashSize))
+            return QStringLiteral("hash table past the end");
+        for (quint32 slot = 0; slot < h.hashSize; ++slot) {
+            if (loadWord(data + h.hashOffset + 4ull * slot, swapped) > h.stringCount)
+                return QStringLiteral("hash table entry past the strings");
+        }
+        if (!everyLookupEnds(data + h.hashOffset, h.hashSize, swapped))
+            return QStringLiteral("hash table where a lookup never ends");
+    }
+    return QString();
+}
+
 std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const char *header)
 {
     auto catalogue = std::make_unique<CatalogueFile>();
@@ -35,14 +154,11 @@ std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const ch
     c.m_data = c.m_file.map(0, c.m_file.size());
     if (!c.m_data)
         return nullptr;
-    CatalogueHeader &h = c.m_header;
-    quint32 *const fields[CatalogueHeader::wordCount] = {&h.magicNumber,     &h.revision,           &h.stringCount,
-                                                         &h.originalsOffset, &h.translationsOffset, &h.hashSize,
-                                                         &h.hashOffset};
-    for (qsizetype i = 0; i < CatalogueHeader::wordCount; ++i)
-        *fields[i] = c.word(4 * quint64(i));
-    if (h.magicNumber != CatalogueHeader::magic || h.majorRevision() != 0)
+    bool swapped = false;
+    const std::optional<CatalogueHeader> read = CatalogueHeader::read(c.m_data, &swapped);
+    if (!read || swapped || read->majorRevision() != 0)
         return nullptr;
+    const CatalogueHeader &h = c.m_header = *read;
     if (h.stringCount == 0 || !c.fits(h.originalsOffset, 8ull * h.stringCount)
         || !c.fits(h.translationsOffset, 8ull * h.stringCount)
         || (c.hasHashTable() && !c.fits(h.hashOffset, 4ull * h.hashSize)))

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 namespace Velmora
 {
@@ -70,6 +71,12 @@ struct CatalogueHeader {
     quint32 hashOffset = 0;
 
     quint32 majorRevision() const { return revision >> 16; }
+    quint32 minorRevision() const { return revision & 0xffffu; }
+
+    /// The header at the start of @p data, which holds at least size bytes,
+    /// read in the file's byte order; null when the magic number is not the
+    /// catalogues' in either order.
+    static std::optional<CatalogueHeader> read(const uchar *data, bool *swapped);
 };
 
 // A GNU message catalogue, mapped, and looked up as gettext does: through
@@ -89,6 +96,12 @@ public:
     const char *findHashed(const char *context, quint32 contextLength, quint32 keyHash, const char *text) const;
 
     bool hasHashTable() const { return m_header.hashSize > 2; }
+
+    /// Why gettext must not be given @p data, or an empty string when it
+    /// may: every string of both tables lies inside the file and ends in a
+    /// NUL there, and every lookup through the hash table ends, as gettext
+    /// checks neither.
+    static QString problem(const uchar *data, qsizetype size);
 
 private:
     bool fits(quint64 offset, quint64 length) const { return offset + length <= m_size; }

@@ -5,15 +5,13 @@
 #include "gettextbinding_p.h"
 
 #include <QByteArray>
-#include <QChar>
-#include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <libintl.h>
 
 #include <algorithm>
-#include <clocale>
 
 namespace Velmora
 {
@@ -23,77 +21,17 @@ namespace
 
 thread_local const CatalogueScope *activeScope = nullptr;
 
-// glibc's spelling of a codeset in file names: letters and digits only, in
-// lower case, "iso" before an all-digit name.
-QByteArray normalizedCodeset(const QByteArray &codeset)
-{
-    QByteArray result;
-    bool onlyDigits = true;
-    for (const char c : codeset) {
-        if (QChar::isLetterOrNumber(uchar(c)) && uchar(c) < 0x80) {
-            result.append(char(QChar::toLower(uchar(c))));
-            onlyDigits = onlyDigits && c >= '0' && c <= '9';
-        }
-    }
-    return onlyDigits ? "iso" + result : result;
-}
-
 // The one catalogue file of @p domain that gettext can read for the
 // language in force, or an empty path when there may be none or several
 // (several languages, or a language with files for more than one of the
 // variants that gettext falls back through).
 QString catalogueFilePath(const char *domain)
 {
-    const char *directory = bindtextdomain(domain, nullptr);
-    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
-    if (!directory || !locale)
+    const QList<QByteArray> languages = GettextBinding::languagesInForce();
+    if (languages.size() != 1)
         return QString();
-    QByteArray language = qgetenv("LANGUAGE");
-    if (language.isEmpty())
-        language = locale;
-    if (language.isEmpty() || language.contains(':'))
-        return QString();
-
-    // language[_territory][.codeset][@modifier], each part but the first optional.
-    QByteArray rest = language;
-    QByteArray modifier;
-    QByteArray codeset;
-    QByteArray territory;
-    if (const qsizetype at = rest.indexOf('@'); at >= 0) {
-        modifier = rest.mid(at);
-        rest.truncate(at);
-    }
-    if (const qsizetype dot = rest.indexOf('.'); dot >= 0) {
-        codeset = rest.mid(dot + 1);
-        rest.truncate(dot);
-    }
-    if (const qsizetype underscore = rest.indexOf('_'); underscore >= 0) {
-        territory = rest.mid(underscore);
-        rest.truncate(underscore);
-    }
-    QList<QByteArray> codesets{QByteArray()};
-    if (!codeset.isEmpty())
-        codesets << "." + codeset << "." + normalizedCodeset(codeset);
-    QString found;
-    QList<QByteArray> tried;
-    for (const QByteArray &t : {territory, QByteArray()}) {
-        for (const QByteArray &c : codesets) {
-            for (const QByteArray &m : {modifier, QByteArray()}) {
-                const QByteArray variant = rest + t + c + m;
-                if (tried.contains(variant))
-                    continue;
-                tried << variant;
-                const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/"
-                                                       + domain + ".mo");
-                if (QFile::exists(path)) {
-                    if (!found.isEmpty())
-                        return QString();
-                    found = path;
-                }
-            }
-        }
-    }
-    return found;
+    const QStringList files = GettextBinding::catalogueFiles(domain, languages);
+    return files.size() == 1 ? files.first() : QString();
 }
 
 } // namespace

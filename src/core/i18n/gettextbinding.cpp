@@ -2,13 +2,21 @@
 #include "gettextbinding_p.h"
 
 #include "cataloguefile_p.h"
+#include "logging_p.h"
 
 #include <QByteArray>
+#include <QChar>
+#include <QFile>
+#include <QDebug>
+#include <QHash>
+#include <QMessageLogger>
 
 #include <dlfcn.h>
 #include <libintl.h>
 #include <sys/stat.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -54,7 +62,231 @@ std::once_flag &bindingFlag(const char *domain)
     return *found->second;
 }
 
+// glibc's spelling of a codeset in file names: letters and digits only, in
+// lower case, "iso" before an all-digit name.
+QByteArray normalizedCodeset(const QByteArray &codeset)
+{
+    QByteArray result;
+    bool onlyDigits = true;
+    for (const char c : codeset) {
+        if (QChar::isLetterOrNumber(uchar(c)) && uchar(c) < 0x80) {
+            result.append(char(QChar::toLower(uchar(c))));
+            onlyDigits = onlyDigits && c >= '0' && c <= '9';
+        }
+    }
+    return onlyDigits ? "iso" + result : result;
+}
+
+// language[_territory][.codeset][@modifier] and what gettext falls back
+// to, most specific first.
+QList<QByteArray> languageVariants(const QByteArray &language)
+{
+    QByteArray rest = language;
+    QByteArray modifier;
+    QByteArray codeset;
+    QByteArray territory;
+    if (const qsizetype at = rest.indexOf('@'); at >= 0) {
+        modifier = rest.mid(at);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf('.'); dot >= 0) {
+        codeset = rest.mid(dot + 1);
+        rest.truncate(dot);
+    }
+    if (const qsizetype underscore = rest.indexOf('_'); underscore >= 0) {
+        territory = rest.mid(underscore);
+        rest.truncate(underscore);
+    }
+    QList<QByteArray> codesets{QByteArray()};
+    if (!codeset.isEmpty())
+        codesets << "." + codeset << "." + normalizedCodeset(codeset);
+    QList<QByteArray> variants;
+    for (const QByteArray &t : {territory, QByteArray()}) {
+        for (const QByteArray &c : codesets) {
+            for (const QByteArray &m : {modifier, QByteArray()}) {
+                const QByteArray variant = rest + t + c + m;
+                if (!variants.contains(variant))
+                    variants << variant;
+            }
+        }
+    }
+    return variants;
+}
+
+// The locale aliases that gettext applies to a language name ("german").
+const QHash<QByteArray, QByteArray> &localeAliases()
+{
+    static const auto *aliases = [] {
+        auto *table = new QHash<QByteArray, QByteArray>;
+        QFile file(QStringLiteral("/usr/share/locale/locale.alias"));
+        if (!file.open(QIODevice::ReadOnly))
+            return table;
+        // Bounded: the file is a few kilobytes.
+        for (int lines = 0; lines < 10000 && !file.atEnd(); ++lines) {
+            const QByteArray line = file.readLine(4096).simplified();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() >= 2 && !table->contains(fields.at(0)))
+                table->insert(fields.at(0), fields.at(1));
+        }
+        return table;
+    }();
+    return *aliases;
+}
+
+// What has been checked, for the life of the process: the verdict on each
+// file, and on each situation (domain, its directory, the locale of
+// messages and LANGUAGE) that decides which files gettext opens.
+struct CatalogueChecks {
+    std::mutex lock;
+    QHash<QString, bool> files;
+    QHash<QByteArray, bool> situations;
+};
+
+CatalogueChecks &catalogueChecks()
+{
+    static auto *checks = new CatalogueChecks;
+    return *checks;
+}
+
+// Whether @p file can be handed to gettext; a malformed one is named once.
+bool isSound(const QString &path, QStringList *warnings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // gettext cannot read it either
+    qsizetype size = qsizetype(file.size());
+    const uchar *data = size > 0 ? file.map(0, size) : nullptr;
+    QByteArray read;
+    if (!data) {
+        // A file that cannot be mapped, such as a pipe.
+        read = file.read(64 << 20);
+        data = reinterpret_cast<const uchar *>(read.constData());
+        size = read.size();
+    }
+    const QString problem = CatalogueFile::problem(data, size);
+    if (problem.isEmpty())
+        return true;
+    warnings->append(QStringLiteral("The message catalogue %1 is malformed (%2) and is not used").arg(path, problem));
+    return false;
+}
+
+bool checkSituation(const char *domain, const QByteArray &situation)
+{
+    CatalogueChecks &checks = catalogueChecks();
+    QStringList warnings;
+    bool sound = true;
+    {
+        const std::lock_guard<std::mutex> guard(checks.lock);
+        const auto known = checks.situations.constFind(situation);
+        if (known != checks.situations.cend())
+            return *known;
+        // Every file gettext may open: the locale's too where LANGUAGE
+        // names others.
+        QList<QByteArray> languages = GettextBinding::languagesInForce();
+        const char *locale = std::setlocale(LC_MESSAGES, nullptr);
+        if (!languages.isEmpty() && locale && !languages.contains(QByteArray(locale)))
+            languages.append(QByteArray(locale));
+        for (const QString &path : GettextBinding::catalogueFiles(domain, languages)) {
+            auto verdict = checks.files.constFind(path);
+            if (verdict == checks.files.cend())
+                verdict = checks.files.insert(path, isSound(path, &warnings));
+            sound = sound && *verdict;
+        }
+        checks.situations.insert(situation, sound);
+    }
+    // Outside the lock: a message handler may render texts.
+    for (const QString &warning : std::as_const(warnings))
+        QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC).warning(libraryLog()).noquote()
+            << warning;
+    return sound;
+}
+
 } // namespace
+
+QList<QByteArray> GettextBinding::languagesInForce()
+{
+    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
+    // gettext translates nothing in the C locale, whatever LANGUAGE says.
+    if (!locale || !*locale || std::strcmp(locale, "C") == 0)
+        return {};
+    const QByteArray language = qgetenv("LANGUAGE");
+    if (language.isEmpty())
+        return {QByteArray(locale)};
+    QList<QByteArray> languages;
+    for (const QByteArray &entry : language.split(':')) {
+        if (!entry.isEmpty())
+            languages << entry;
+    }
+    return languages;
+}
+
+QStringList GettextBinding::catalogueFiles(const char *domain, const QList<QByteArray> &languages)
+{
+    const char *directory = bindtextdomain(domain, nullptr);
+    if (!directory)
+        return {};
+    QStringList files;
+    for (const QByteArray &language : languages) {
+        QList<QByteArray> names{language};
+        const auto alias = localeAliases().constFind(language);
+        if (alias != localeAliases().cend() && *alias != language)
+            names << *alias;
+        for (const QByteArray &name : std::as_const(names)) {
+            for (const QByteArray &variant : languageVariants(name)) {
+                const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/"
+                                                       + domain + ".mo");
+                if (!files.contains(path) && QFile::exists(path))
+                    files << path;
+            }
+        }
+    }
+    return files;
+}
+
+bool GettextBinding::mayReadCatalogues(const char *domain)
+{
+    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
+    if (!locale || std::strcmp(locale, "C") == 0)
+        return true;
+    const char *directory = bindtextdomain(domain, nullptr);
+    const char *language = std::getenv("LANGUAGE");
+    // The situation as one key; the last one on each thread is kept in a
+    // plain array, which outlives thread-local objects at exit.
+    const char *parts[] = {domain, directory ? directory : "", locale, language ? language : ""};
+    constexpr std::size_t keyCapacity = 1024;
+    char key[keyCapacity];
+    std::size_t length = 0;
+    bool fits = true;
+    for (const char *part : parts) {
+        const std::size_t partLength = std::strlen(part) + 1;
+        if (length + partLength > sizeof key) {
+            fits = false;
+            break;
+        }
+        std::memcpy(key + length, part, partLength);
+        length += partLength;
+    }
+    struct LastSituation {
+        char key[keyCapacity];
+        std::size_t length;
+        bool sound;
+    };
+    thread_local LastSituation last = {{}, 0, false};
+    if (fits && length == last.length && std::memcmp(key, last.key, length) == 0)
+        return last.sound;
+    QByteArray situation;
+    for (const char *part : parts)
+        situation.append(part).append('\0');
+    const bool sound = checkSituation(domain, situation);
+    if (fits) {
+        std::memcpy(last.key, key, length);
+        last.length = length;
+        last.sound = sound;
+    }
+    return sound;
+}
 
 void GettextBinding::bindDomainOnce(const char *domain)
 {
@@ -77,17 +309,19 @@ void GettextBinding::bindDomainOnce(const char *domain)
 
 const char *GettextBinding::lookup(const char *domain, const char *context, qsizetype contextLength,
                                    const char *text, qsizetype textLength, const char *plural, bool isPlural,
-                                   qlonglong count)
+                                   unsigned long n)
 {
     if (textLength == 0)
         return nullptr;
     bindDomainOnce(domain);
+    // Without a catalogue, gettext's own choice between the two texts.
+    if (!mayReadCatalogues(domain))
+        return isPlural && n != 1 ? plural : text;
 
     MessageKey key;
     const char *singular = messageKey(key, context, contextLength, text, textLength);
     const char *result;
     if (isPlural) {
-        const unsigned long n = count < 0 ? static_cast<unsigned long>(-count) : static_cast<unsigned long>(count);
         result = dngettext(domain, singular, plural, n);
         if (result == plural)
             return plural;
@@ -104,6 +338,8 @@ const char *translatedMessage(const char *domain, const char *context, const cha
     if (textLength == 0)
         return nullptr;
     GettextBinding::bindDomainOnce(domain);
+    if (!GettextBinding::mayReadCatalogues(domain))
+        return nullptr;
     MessageKey key;
     const char *message = messageKey(key, context, context ? qstrlen(context) : 0, text, textLength);
     const char *result = dgettext(domain, message);
@@ -114,6 +350,8 @@ const char *translatedMessage(const char *domain, const char *context, const cha
 bool hasCatalogue(const char *domain)
 {
     GettextBinding::bindDomainOnce(domain);
+    if (!GettextBinding::mayReadCatalogues(domain))
+        return false;
     // gettext answers the empty message with the header entry of the
     // catalogue it found for the language in force (msgfmt --check requires
     // one of every catalogue), and with the message itself when it found none.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <QtGlobal>
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
 
 namespace Velmora
 {
@@ -20,9 +22,24 @@ public:
     /// The text to render for a message given by its parts: the catalogue's
     /// translation, or else @p text itself (@p plural for a plural message
     /// whose count asks for it). Null for an empty @p text. The lengths are
-    /// those of the null-terminated texts.
+    /// those of the null-terminated texts; the count of a negative amount is
+    /// its magnitude, and may take all 64 bits.
     static const char *lookup(const char *domain, const char *context, qsizetype contextLength, const char *text,
-                              qsizetype textLength, const char *plural, bool isPlural, qlonglong count);
+                              qsizetype textLength, const char *plural, bool isPlural, unsigned long count);
+
+    /// Whether gettext may read the catalogues of @p domain for the language
+    /// in force: false when one of the files it could open is malformed,
+    /// which is then treated as absent. Each file is checked once, before
+    /// gettext sees it, and a malformed one is named in one warning.
+    static bool mayReadCatalogues(const char *domain);
+
+    /// The languages that gettext goes through, in its order: the entries
+    /// of LANGUAGE, or else the locale of messages. Empty under the C locale.
+    static QList<QByteArray> languagesInForce();
+    /// The files of @p domain that exist for @p languages, in the order in
+    /// which gettext tries them: each language through the variants it
+    /// falls back through, and the name a locale alias gives it.
+    static QStringList catalogueFiles(const char *domain, const QList<QByteArray> &languages);
 };
 
 /// The catalogue's translation of the message, or null when there is none

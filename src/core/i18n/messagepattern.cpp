@@ -90,9 +90,9 @@ MessagePattern MessagePattern::parse(const char *text, qsizetype length, int arg
     return pattern;
 }
 
-QString MessagePattern::fill(const QString *plain, const QString *localized) const
+QString MessagePattern::fill(const QStringView *plain, const QStringView *localized) const
 {
-    auto argument = [&](const Piece &piece) -> const QString & {
+    auto argument = [&](const Piece &piece) -> QStringView {
         return piece.localized ? localized[piece.argument] : plain[piece.argument];
     };
     qsizetype size = m_text.size();
@@ -106,8 +106,8 @@ QString MessagePattern::fill(const QString *plain, const QString *localized) con
         std::memcpy(static_cast<void *>(out), m_text.constData() + piece.offset, piece.length * sizeof(QChar));
         out += piece.length;
         if (piece.argument >= 0) {
-            const QString &value = argument(piece);
-            std::memcpy(static_cast<void *>(out), value.constData(), value.size() * sizeof(QChar));
+            const QStringView value = argument(piece);
+            std::memcpy(static_cast<void *>(out), value.data(), value.size() * sizeof(QChar));
             out += value.size();
         }
     }

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace Velmora
 {
@@ -28,7 +29,7 @@ public:
     /// The text with each placeholder replaced by its argument: @p localized
     /// for "%L" placeholders, @p plain for the others. Either may be null
     /// where the pattern has no placeholder of its kind.
-    QString fill(const QString *plain, const QString *localized) const;
+    QString fill(const QStringView *plain, const QStringView *localized) const;
 
 private:
     struct Piece {

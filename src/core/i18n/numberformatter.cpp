@@ -2,6 +2,7 @@
 #include "numberformatter_p.h"
 
 #include <QStringList>
+#include <QtAlgorithms>
 
 #include <array>
 #include <charconv>
@@ -241,11 +242,10 @@ constexpr int defaultPrecision = 6;
 constexpr int maxFastPrecision = 40;
 
 // Qt rounds a tie away from zero, where printf's rounding, which to_chars
-// follows, goes to the even digit: 2.5 at no decimals is "3" to Qt. True
-// when the digits kept at @p precision may end just before such a tie. The
-// shortest digits that read back as the value end in that 5 whenever the
+// follows, goes to the even digit: 2.5 at no decimals is "3" to Qt.
+// The shortest digits that read back as the value end in that 5 whenever the
 // value itself does.
-bool mayBeTie(double value, char format, int precision)
+bool shortestEndsInTie(double value, char format, int precision)
 {
     std::array<char, 32> shortest;
     const std::to_chars_result result =
@@ -275,6 +275,49 @@ bool mayBeTie(double value, char format, int precision)
     else
         kept = precision == 0 ? 1 : precision;
     return last == '5' && digits == kept + 1;
+}
+
+// Whether the digits kept at @p precision may end just before a tie. A
+// double is an odd integer times 2^e; for e < 0 its decimal expansion has
+// exactly -e fractional digits, the last a 5, so a tie needs the cut just
+// before that digit. Most numbers are told by that alone.
+bool mayBeTie(double value, char format, int precision)
+{
+    const double magnitude = std::fabs(value);
+    int binaryExponent;
+    const double mantissa = std::frexp(magnitude, &binaryExponent);
+    quint64 odd = quint64(std::ldexp(mantissa, 53));
+    if (odd == 0)
+        return false;
+    const int zeros = qCountTrailingZeroBits(odd);
+    odd >>= zeros;
+    const int exponent = binaryExponent - 53 + zeros;
+    const int fractionDigits = exponent < 0 ? -exponent : 0;
+    if (format == 'f')
+        return fractionDigits > 0 && fractionDigits == precision + 1;
+    const int kept = format == 'e' ? precision + 1 : (precision == 0 ? 1 : precision);
+    // At 1 or more the cut lies at most kept - 1 digits after the point.
+    if (magnitude >= 1.0 && fractionDigits > kept)
+        return false;
+    if (magnitude >= 1.0 && magnitude < 9007199254740992.0) {
+        // The decimal exponent of the first digit, from the integer part.
+        quint64 whole = quint64(magnitude);
+        int integerDigits = 0;
+        for (quint64 w = whole; w; w /= 10)
+            ++integerDigits;
+        const int cut = kept - integerDigits; // fractional position of the last kept digit
+        if (fractionDigits > 0)
+            return fractionDigits == cut + 1;
+        if (cut >= 0)
+            return false;
+        // A whole number cut inside its integer digits: a tie is a 5
+        // followed by zeros only.
+        quint64 scale = 1;
+        for (int i = 0; i < -cut; ++i)
+            scale *= 10;
+        return whole % scale == scale / 2;
+    }
+    return shortestEndsInTie(value, format, precision);
 }
 
 // The C form of a finite number in @p buffer; null where Qt's conversion
@@ -307,9 +350,14 @@ char *writeC(char *begin, char *end, double value, char format, int precision)
 }
 
 // Large enough for a fixed form of 1e308 with maxFastPrecision decimals.
-using NumberBuffer = std::array<char, 400>;
+using NumberBuffer = std::array<char, NumberFormatter::cNumberCapacity>;
 
 } // namespace
+
+char *NumberFormatter::writeCNumber(char *buffer, double value, char format, int precision)
+{
+    return writeC(buffer, buffer + cNumberCapacity, value, format, precision);
+}
 
 QString NumberFormatter::cNumber(double value, char format, int precision)
 {
@@ -319,11 +367,11 @@ QString NumberFormatter::cNumber(double value, char format, int precision)
     return QString::number(value, format, precision);
 }
 
-void NumberFormatter::appendGrouped(QString *text, const char *digits, qsizetype count) const
+void NumberFormatter::appendGrouped(TextBuffer &text, const char *digits, qsizetype count) const
 {
     if (!m_groups || count < m_groupSize + m_minimumGrouping) {
         for (qsizetype i = 0; i < count; ++i)
-            text->append(QLatin1Char(digits[i]));
+            text.append(QLatin1Char(digits[i]));
         return;
     }
     qsizetype lead = count % m_groupSize;
@@ -331,12 +379,12 @@ void NumberFormatter::appendGrouped(QString *text, const char *digits, qsizetype
         lead = m_groupSize;
     for (qsizetype i = 0; i < count; ++i) {
         if (i >= lead && (i - lead) % m_groupSize == 0)
-            text->append(m_groupSeparator);
-        text->append(QLatin1Char(digits[i]));
+            text.append(m_groupSeparator.constData(), m_groupSeparator.size());
+        text.append(QLatin1Char(digits[i]));
     }
 }
 
-bool NumberFormatter::localizedFromC(const char *begin, const char *end, QString *text) const
+bool NumberFormatter::writeLocalized(TextBuffer &text, const char *begin, const char *end) const
 {
     if (!m_fromC)
         return false;
@@ -344,9 +392,8 @@ bool NumberFormatter::localizedFromC(const char *begin, const char *end, QString
         if (*c == 'e' || *c == 'E')
             return false;
     }
-    text->reserve((end - begin) * 2);
     if (begin != end && *begin == '-') {
-        text->append(m_negativeSign);
+        text.append(m_negativeSign.constData(), m_negativeSign.size());
         ++begin;
     }
     const char *point = begin;
@@ -354,19 +401,34 @@ bool NumberFormatter::localizedFromC(const char *begin, const char *end, QString
         ++point;
     appendGrouped(text, begin, point - begin);
     if (point != end) {
-        text->append(m_decimalPoint);
+        text.append(m_decimalPoint);
         for (const char *c = point + 1; c != end; ++c)
-            text->append(QLatin1Char(*c));
+            text.append(QLatin1Char(*c));
     }
+    return true;
+}
+
+bool NumberFormatter::localizedFromC(const char *begin, const char *end, QString *text) const
+{
+    TextBuffer buffer;
+    if (!writeLocalized(buffer, begin, end))
+        return false;
+    *text = QString(buffer.constData(), buffer.size());
     return true;
 }
 
 QString NumberFormatter::toString(double value, int fieldWidth, char format, int precision, QChar fill) const
 {
-    QString text;
     NumberBuffer buffer;
-    char *end = writeC(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
-    if (!end || !localizedFromC(buffer.data(), end, &text)) {
+    const char *end = writeC(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    return toString(value, buffer.data(), end, fieldWidth, format, precision, fill);
+}
+
+QString NumberFormatter::toString(double value, const char *cBegin, const char *cEnd, int fieldWidth, char format,
+                                  int precision, QChar fill) const
+{
+    QString text;
+    if (!cEnd || !localizedFromC(cBegin, cEnd, &text)) {
         text = m_locale.toString(value, format, precision);
         if (m_mendsGrouping)
             text = regrouped(text);
@@ -380,10 +442,11 @@ QString NumberFormatter::toString(bool negative, quint64 magnitude) const
     std::array<char, 24> digits;
     const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
     if (m_fromC) {
+        TextBuffer buffer;
         if (negative && magnitude != 0)
-            text = m_negativeSign;
-        appendGrouped(&text, digits.data(), written.ptr - digits.data());
-        return text;
+            buffer.append(m_negativeSign.constData(), m_negativeSign.size());
+        appendGrouped(buffer, digits.data(), written.ptr - digits.data());
+        return QString(buffer.constData(), buffer.size());
     }
     text = m_locale.toString(magnitude);
     if (m_mendsGrouping)

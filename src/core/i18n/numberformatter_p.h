@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -49,6 +50,20 @@ public:
     /// What QString::number(value, format, precision) gives, without Qt's
     /// general conversion for the usual formats.
     static QString cNumber(double value, char format = 'g', int precision = -1);
+    /// Room for every C form that writeCNumber() writes.
+    static constexpr qsizetype cNumberCapacity = 400;
+    /// Writes the C form that cNumber() gives into @p buffer, of
+    /// cNumberCapacity bytes, and returns its end; null where Qt's own
+    /// conversion is needed.
+    static char *writeCNumber(char *buffer, double value, char format, int precision);
+    using TextBuffer = QVarLengthArray<QChar, 96>;
+    /// The unpadded form of a number whose C form writeCNumber() wrote, into
+    /// @p text; false where only toString() can write it.
+    bool writeLocalized(TextBuffer &text, const char *cBegin, const char *cEnd) const;
+    /// toString() of a number whose C form writeCNumber() wrote up to
+    /// @p cEnd (null where it wrote none).
+    QString toString(double value, const char *cBegin, const char *cEnd, int fieldWidth, char format, int precision,
+                     QChar fill) const;
 
     /// The locale as used: with its group separator omitted where its
     /// numbers are C's.
@@ -62,7 +77,7 @@ private:
     // The locale's form of a number written in the C form, for numbers
     // without an exponent; false where Qt's own conversion is needed.
     bool localizedFromC(const char *begin, const char *end, QString *text) const;
-    void appendGrouped(QString *text, const char *digits, qsizetype count) const;
+    void appendGrouped(TextBuffer &text, const char *digits, qsizetype count) const;
     QString padded(QString text, int fieldWidth, QChar fill, bool finite) const;
 
     QLocale m_locale;

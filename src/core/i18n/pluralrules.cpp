@@ -31,72 +31,134 @@ PluralOperands PluralOperands::fromInteger(quint64 value)
 
 PluralOperands PluralOperands::fromText(QStringView text)
 {
-    PluralOperands operands;
-    qsizetype at = 0;
-    if (at < text.size() && (text[at] == QLatin1Char('-') || text[at] == QLatin1Char('+')))
-        ++at;
-    // The digits as written, and where the decimal point falls among them.
-    QVarLengthArray<char, 64> digits;
-    qsizetype point = -1;
-    for (; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (isAsciiDigit(c))
-            digits.append(char(c.unicode()));
-        else if (c == QLatin1Char('.') && point < 0)
-            point = digits.size();
-        else
-            break;
+    QVarLengthArray<char, 64> latin1(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() >= 0x80)
+            return PluralOperands();
+        latin1[i] = char(text[i].unicode());
     }
-    if (digits.isEmpty())
+    return fromLatin1(latin1.constData(), latin1.size());
+}
+
+// The common form, "-ddd.ddd" with at most twelve digits on either side,
+// in one pass; false for anything else.
+static bool plainOperands(const char *text, qsizetype length, PluralOperands *operands)
+{
+    qsizetype at = 0;
+    if (at < length && text[at] == '-')
+        ++at;
+    quint64 whole = 0;
+    int integerDigits = 0;
+    for (; at < length && text[at] >= '0' && text[at] <= '9'; ++at, ++integerDigits)
+        whole = whole * 10 + quint64(text[at] - '0');
+    if (integerDigits == 0 || integerDigits > 12)
+        return false;
+    quint64 fraction = 0;
+    int fractionDigits = 0;
+    if (at < length && text[at] == '.') {
+        for (++at; at < length && text[at] >= '0' && text[at] <= '9'; ++at, ++fractionDigits)
+            fraction = fraction * 10 + quint64(text[at] - '0');
+        if (fractionDigits > 12)
+            return false;
+    }
+    if (at != length)
+        return false;
+    operands->valid = true;
+    operands->i = whole;
+    operands->v = fractionDigits;
+    operands->f = fraction;
+    quint64 trimmed = fraction;
+    int trimmedDigits = fractionDigits;
+    while (trimmed != 0 && trimmed % 10 == 0) {
+        trimmed /= 10;
+        --trimmedDigits;
+    }
+    operands->t = trimmed;
+    operands->w = trimmed == 0 ? 0 : trimmedDigits;
+    return true;
+}
+
+PluralOperands PluralOperands::fromLatin1(const char *text, qsizetype length)
+{
+    PluralOperands operands;
+    if (plainOperands(text, length, &operands))
+        return operands;
+    qsizetype at = 0;
+    if (at < length && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    // The digits as written, without the point, and where the point falls
+    // among them once the exponent has moved it.
+    const qsizetype first = at;
+    qsizetype point = -1;
+    qsizetype count = 0;
+    // Where the point is written, so digit k is read past it.
+    qsizetype writtenPoint = -1;
+    for (; at < length; ++at) {
+        if (text[at] >= '0' && text[at] <= '9') {
+            ++count;
+        } else if (text[at] == '.' && point < 0) {
+            point = count;
+            writtenPoint = at;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || at - first == 0)
         return operands;
     if (point < 0)
-        point = digits.size();
-    if (at < text.size()) {
-        if (text[at] != QLatin1Char('e') && text[at] != QLatin1Char('E'))
+        point = count;
+    if (at < length) {
+        if (text[at] != 'e' && text[at] != 'E')
             return operands;
         ++at;
         bool negative = false;
-        if (at < text.size() && (text[at] == QLatin1Char('-') || text[at] == QLatin1Char('+')))
-            negative = text[at++] == QLatin1Char('-');
-        if (at == text.size())
+        if (at < length && (text[at] == '-' || text[at] == '+'))
+            negative = text[at++] == '-';
+        if (at == length)
             return operands;
         // A double's exponent has at most four digits; more is not a number written by Qt.
         qsizetype exponent = 0;
-        for (int n = 0; at < text.size() && n < 5; ++at, ++n) {
-            if (!isAsciiDigit(text[at]))
+        for (int n = 0; at < length && n < 5; ++at, ++n) {
+            if (!isAsciiDigit(QLatin1Char(text[at])))
                 return operands;
-            exponent = exponent * 10 + (text[at].unicode() - '0');
+            exponent = exponent * 10 + (text[at] - '0');
         }
-        if (at < text.size())
+        if (at < length)
             return operands;
         point += negative ? -exponent : exponent;
     }
-    // Move the point inside the digits, padding with zeros where it left them.
-    if (point < 0) {
-        digits.insert(digits.begin(), -point, '0');
-        point = 0;
-    } else if (point > digits.size()) {
-        digits.insert(digits.end(), point - digits.size(), '0');
-    }
 
-    operands.valid = true;
-    for (qsizetype d = 0; d < point; ++d) {
-        operands.i = operands.i * 10 + quint64(digits[d] - '0');
-        if (operands.i >= integerModulus) {
-            operands.largeInteger = true;
-            operands.i %= integerModulus;
+    // Digit k of the number, where digits before 0 and from count on are
+    // the zeros that the point's move left.
+    auto digit = [&](qsizetype k) -> quint64 {
+        if (k < 0 || k >= count)
+            return 0;
+        const qsizetype position = first + k;
+        return quint64(text[writtenPoint >= 0 && position >= writtenPoint ? position + 1 : position] - '0');
+    };
+    // Appends a digit, keeping the value below the modulus.
+    auto push = [](quint64 &value, quint64 d, bool *large) {
+        value = value * 10 + d;
+        if (value >= integerModulus) {
+            value %= integerModulus;
+            if (large)
+                *large = true;
         }
+    };
+    operands.valid = true;
+    for (qsizetype k = 0; k < point; ++k)
+        push(operands.i, digit(k), &operands.largeInteger);
+    const qsizetype fractionStart = point;
+    operands.v = count > point ? int(count - point) : 0;
+    qsizetype lastNonZero = fractionStart - 1;
+    for (qsizetype k = fractionStart; k < count; ++k) {
+        push(operands.f, digit(k), nullptr);
+        if (digit(k) != 0)
+            lastNonZero = k;
     }
-    operands.v = int(digits.size() - point);
-    qsizetype lastNonZero = point - 1;
-    for (qsizetype d = point; d < digits.size(); ++d) {
-        operands.f = (operands.f * 10 + quint64(digits[d] - '0')) % integerModulus;
-        if (digits[d] != '0')
-            lastNonZero = d;
-    }
-    operands.w = int(lastNonZero - point + 1);
-    for (qsizetype d = point; d <= lastNonZero; ++d)
-        operands.t = (operands.t * 10 + quint64(digits[d] - '0')) % integerModulus;
+    operands.w = int(lastNonZero - fractionStart + 1);
+    for (qsizetype k = fractionStart; k <= lastNonZero; ++k)
+        push(operands.t, digit(k), nullptr);
     return operands;
 }
 

@@ -18,6 +18,8 @@ struct PluralOperands {
     /// Operands of a number written in the C form ("-2.5", "1.50", "3e+09").
     /// Not valid for infinities, NaN or anything else that is not a number.
     static PluralOperands fromText(QStringView cNumber);
+    /// The same for a number written in Latin-1.
+    static PluralOperands fromLatin1(const char *cNumber, qsizetype length);
     static PluralOperands fromInteger(quint64 value);
 
     bool valid = false;

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "translatabletext_p.h"
 
-#include "cataloguefile_p.h"
 #include "cataloguescope_p.h"
 #include "gettextbinding_p.h"
 #include "placeholderfiller_p.h"
 
-#include <libintl.h>
 
 namespace Velmora
 {
@@ -123,17 +121,10 @@ const char *TranslatableText::pattern(unsigned long count, bool *translated) con
         *translated = false;
     if (m_textLength == 0)
         return "";
-    // Not through GettextBinding::lookup(): its count is signed, and a count
-    // here may take all 64 bits.
-    GettextBinding::bindDomainOnce(m_domain);
-    MessageKey key;
-    const char *singular = messageKey(key, m_context, m_contextLength, m_text, m_textLength);
-    const char *result = m_isPlural ? dngettext(m_domain, singular, m_plural, count) : dgettext(m_domain, singular);
-    // Untranslated, gettext gives back the key or the plural.
-    if (result == singular)
-        return m_text;
-    if (result == m_plural && m_isPlural)
-        return m_plural;
+    const char *result = GettextBinding::lookup(m_domain, m_context, m_contextLength, m_text, m_textLength, m_plural,
+                                                m_isPlural, count);
+    if (result == m_text || (m_isPlural && result == m_plural))
+        return result;
     if (translated)
         *translated = true;
     return result;
@@ -142,8 +133,10 @@ const char *TranslatableText::pattern(unsigned long count, bool *translated) con
 QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count,
                                    const NumberArgument *numbers) const
 {
+    const unsigned long magnitude =
+        count < 0 ? static_cast<unsigned long>(-(count + 1)) + 1 : static_cast<unsigned long>(count);
     const char *chosen = GettextBinding::lookup(m_domain, m_context, m_contextLength, m_text, m_textLength, m_plural,
-                                                m_isPlural, count);
+                                                m_isPlural, magnitude);
     if (!chosen)
         return QString();
     return render(chosen, chosen == m_text ? qsizetype(m_textLength) : qstrlen(chosen), arguments, argumentCount,
