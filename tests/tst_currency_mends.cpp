@@ -302,8 +302,10 @@ void TestCurrencyMends::currencyListedTwice()
         return;
     QCOMPARE(outcomeText(record.outcome), outcomeText(UpdateJob::Updated));
     QVERIFY(conversions.load() > 0);
-    QVERIFY2(strays.load() == 0, qPrintable(QStringLiteral("%1 conversions saw %2").arg(strays.load())
-                                                .arg(QString::number(stray.load(), 'g', 17))));
+    QVERIFY2(
+        strays.load() == 0,
+        qPrintable(
+            QStringLiteral("%1 conversions saw %2").arg(strays.load()).arg(QString::number(stray.load(), 'g', 17))));
     COMPARE_EXACT(Value(1.0, Usd).convertTo(Eur).number(), after);
 }
 
@@ -347,13 +349,18 @@ void TestCurrencyMends::redirectMessages()
         return;
     QCOMPARE(outcomeText(record.outcome), outcomeText(UpdateJob::NetworkError));
     for (const QString &part : parts)
-        QVERIFY2(record.error.contains(part), qPrintable(record.error + QStringLiteral(" after %1 requests").arg(m_server->requests() - before)));
+        QVERIFY2(record.error.contains(part),
+                 qPrintable(record.error + QStringLiteral(" after %1 requests").arg(m_server->requests() - before)));
     QVERIFY2(!record.error.contains(QLatin1String("HTTP status")), qPrintable(record.error));
     for (const char *secret : {"eve", "Secr3t", "T0ken"}) {
         QVERIFY2(!record.error.contains(QLatin1String(secret)), qPrintable(record.error));
         QVERIFY2(!log.dump().contains(QLatin1String(secret)), qPrintable(log.dump()));
     }
-    QCOMPARE(m_server->requests(), before + requests);
+    // Qt sends a request again when the server closed the connection it
+    // meant to reuse, so a loop may cost a few more; Qt's own limit would
+    // be 51.
+    const int made = m_server->requests() - before;
+    QVERIFY2(made >= requests && made <= 2 * requests, qPrintable(QString::number(made)));
     QCOMPARE(readFile(tablePath()), previousTable);
 }
 
@@ -374,7 +381,7 @@ void TestCurrencyMends::shortWrite()
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sync-under-size-limit")});
     QVERIFY(child.waitForStarted(waitLimit));
     // The server answers from this process's event loop.
-    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, waitLimit));
+    QVERIFY(waitUntilEnded(child));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(output.startsWith(QLatin1String("SaveFailed\n")), qPrintable(output));
@@ -458,7 +465,9 @@ void TestCurrencyMends::noWarningsOnFailure_data()
         << QStringList{QStringLiteral("b\u00f6b"), QStringLiteral("p@ss w0rd"), QStringLiteral("p%40ss"),
                        QStringLiteral("\u00e9t\u00e9")};
     QTest::newRow("HTTP 404, credentials")
-        << QStringLiteral("https://carol:Pa55@127.0.0.1:%1%2?key=K3y").arg(m_server->port()).arg(QLatin1String(ratesPath))
+        << QStringLiteral("https://carol:Pa55@127.0.0.1:%1%2?key=K3y")
+               .arg(m_server->port())
+               .arg(QLatin1String(ratesPath))
         << QStringList{QStringLiteral("carol"), QStringLiteral("Pa55"), QStringLiteral("K3y")};
 }
 
@@ -481,8 +490,7 @@ void TestCurrencyMends::noWarningsOnFailure()
         }
         static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
         {
-            if (type != QtDebugMsg && type != QtInfoMsg && sink()
-                && qstrcmp(context.category, "lumo.velmora") != 0)
+            if (type != QtDebugMsg && type != QtInfoMsg && sink() && qstrcmp(context.category, "lumo.velmora") != 0)
                 sink()->append(message);
         }
     };

@@ -96,10 +96,17 @@ void TestLanguages::renderings_data()
         row("integer", Value(5, Kilometer).toString(), "5 kilometres");
         row("singular", Value(1, Liter).toString(), "1 litre");
         row("real", Value(2.5, Meter).toString(), "2.5 metres");
-        row("grouping", Value(1234.5, Meter).toString(), "1234.5 metres");
+        row("grouping", Value(1234.5, Meter).toString(), "1,234.5 metres");
         row("description", converter.unit(Ton).description(), "tonnes");
         row("imperial gallon", Value(3, GallonImperial).toString(), "3 gallons");
         row("US gallon", Value(1, GallonUSLiquid).toString(), "1 US gallon");
+        row("symbol", Value(2.5, Kilometer).toSymbolString(), "2.5 km");
+    } else if (lang == QLatin1String("en")) {
+        row("category", converter.category(LengthCategory).name(), "Length");
+        row("integer", Value(5, Kilometer).toString(), "5 kilometers");
+        row("singular", Value(1, Liter).toString(), "1 liter");
+        row("real", Value(2.5, Meter).toString(), "2.5 meters");
+        row("grouping", Value(1234.5, Meter).toString(), "1,234.5 meters");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2.5 km");
     } else if (lang == QLatin1String("es")) {
         row("category", converter.category(LengthCategory).name(), "Longitud");
@@ -207,6 +214,11 @@ void TestLanguages::lookups_data()
         row("US gallons", GallonUSLiquid);
         row("kilometers", Kilometer);
         row("mph", MilePerHour);
+    } else if (lang == QLatin1String("en")) {
+        row("kilometers", Kilometer);
+        row("megahertz", Megahertz);
+        row("horsepower", Horsepower);
+        row("gallon", GallonUSLiquid);
     } else if (lang == QLatin1String("es")) {
         row("kilómetros", Kilometer);
         row("litros", Liter);
@@ -257,13 +269,15 @@ void TestLanguages::englishNamesStillFind()
     const QStringList lines = QString::fromUtf8(english.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.size() > 1000);
 
-    // British English takes "gallon" and "pint" for the imperial measures.
+    // British English takes "gallon", "pint" and their symbols for the
+    // imperial measures.
     QMap<QString, int> expectedChanges;
     if (language() == QLatin1String("en_GB")) {
-        for (const char *name : {"gallon", "gallons"})
+        for (const char *name : {"gallon", "gallons", "gal"})
             expectedChanges.insert(QString::fromUtf8(name), GallonImperial);
-        for (const char *name : {"pint", "pints"})
+        for (const char *name : {"pint", "pints", "pt", "p"})
             expectedChanges.insert(QString::fromUtf8(name), PintImperial);
+        expectedChanges.insert(QStringLiteral("mpg"), MilePerImperialGallon);
     }
 
     const Converter converter;
@@ -295,6 +309,7 @@ void TestLanguages::queryKeyword()
         {QStringLiteral("es"), QStringLiteral("100 kilómetros en mi")},
         {QStringLiteral("pl"), QStringLiteral("100 kilometrów do mi")},
         {QStringLiteral("en_GB"), QStringLiteral("100 kilometres to mi")},
+        {QStringLiteral("en"), QStringLiteral("100 kilometers to mi")},
     };
     QVERIFY2(queries.contains(language()), "a query for every shipped language");
     const Converter converter;

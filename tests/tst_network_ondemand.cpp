@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "currency/jobrunner.h"
 #include "currency/rateserver.h"
 
 namespace
@@ -102,7 +103,7 @@ ChildRun TestNetworkOnDemand::runChild(const QString &program, const QStringList
     if (!child.waitForStarted(waitLimit))
         return run;
     // The server answers from this process's event loop.
-    if (!QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, waitLimit)) {
+    if (!waitUntilEnded(child)) {
         child.kill();
         child.waitForFinished(waitLimit);
         return run;
@@ -148,7 +149,8 @@ void TestNetworkOnDemand::convertFromTable()
     QCOMPARE(converted.lines.value(QStringLiteral("number")), QStringLiteral("8"));
     QCOMPARE(converted.lines.value(QStringLiteral("qtnetwork")), QStringLiteral("no"));
     QCOMPARE(converted.lines.value(QStringLiteral("module")), QStringLiteral("none"));
-    QVERIFY2(converted.lines.value(QStringLiteral("library")).startsWith(expectedLibrary), qPrintable(converted.output));
+    QVERIFY2(converted.lines.value(QStringLiteral("library")).startsWith(expectedLibrary),
+             qPrintable(converted.output));
 
     const ChildRun synced = runChild(QStringLiteral(VELMORA_CHILD), {QStringLiteral("sync")}, libraryDirectory);
     QCOMPARE(synced.exitCode, 0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // The converter window as a person uses it: real key events on the real
 // window, offscreen.
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -62,7 +63,8 @@ int showTexts(int argc, char **argv)
         return 1;
     const QByteArray texts = (textOf(window, "refreshButton") + QLatin1Char('\n') + textOf(window, "ratesDate")
                               + QLatin1Char('\n') + item(window, "categoryBox")->property("displayText").toString()
-                              + QLatin1Char('\n') + window->title() + QLatin1Char('\n'))
+                              + QLatin1Char('\n') + window->title() + QLatin1Char('\n')
+                              + textOf(window, "amountField") + QLatin1Char('\n'))
                                  .toUtf8();
     std::fwrite(texts.constData(), 1, size_t(texts.size()), stdout);
     return 0;
@@ -191,6 +193,17 @@ void TestConverterApp::pickCategory()
     QCOMPARE(m_settings->categoryId(), int(AreaCategory));
     QTRY_COMPARE(list->property("count").toInt(), area.mostCommonUnits().size());
     screenshot(QStringLiteral("every-common-unit"));
+
+    // On to the results by Tab, down one row, and copied.
+    for (int i = 0; i < 8 && !list->hasActiveFocus(); ++i)
+        QTest::keyClick(m_window, Qt::Key_Tab);
+    QVERIFY(list->hasActiveFocus());
+    const int row = list->property("currentIndex").toInt() + 1;
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(list->property("currentIndex").toInt(), row);
+    QTest::keyClick(m_window, Qt::Key_C, Qt::ControlModifier);
+    const Value copied = Value(1, area.defaultUnit()).convertTo(area.mostCommonUnits().at(row));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied.toString());
 }
 
 void TestConverterApp::completionByKeyboard()
@@ -263,6 +276,9 @@ void TestConverterApp::switchLanguage()
     QCOMPARE(lines.value(1), QStringLiteral("Noch keine Wechselkurse"));
     QCOMPARE(lines.value(2), QStringLiteral("Länge"));
     QCOMPARE(lines.value(3), QStringLiteral("Velmora-Umrechner"));
+    // The last input is remembered across the restart.
+    QCOMPARE(lines.value(4), textOf(m_window, "amountField"));
+    QVERIFY(!lines.value(4).isEmpty());
 
     QTest::keyClick(m_window, Qt::Key_Up);
     QCOMPARE(m_settings->language(), QString());

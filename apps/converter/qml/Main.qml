@@ -33,11 +33,13 @@ ApplicationWindow {
         id: conversions
         quantity: input.quantity
     }
+    // Only once the person types: the name index is built at the first completion.
     CompletionModel {
         id: completions
-        prefix: input.completionPrefix
+        prefix: window.edited ? input.completionPrefix : ""
         maximum: 8
     }
+    property bool edited: false
 
     // The category shown: the typed quantity's, or the one picked.
     property int categoryId: AppSettings.categoryId
@@ -258,6 +260,7 @@ ApplicationWindow {
             placeholderText: qsTr("Amount and unit")
             Accessible.name: qsTr("Amount to convert")
             Accessible.description: errorLabel.text
+            onTextEdited: window.edited = true
 
             Keys.onPressed: event => {
                 if (!completionPopup.visible)
