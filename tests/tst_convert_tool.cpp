@@ -23,9 +23,11 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "testutil.h"
@@ -37,8 +39,7 @@ namespace
 
 const char toolContext[] = "velmora-convert command-line tool";
 
-struct Outcome
-{
+struct Outcome {
     QString out;
     QString err;
     int status = -1;
@@ -46,8 +47,8 @@ struct Outcome
 
 // What a translation of one of the tool's messages reads in a language,
 // looked up in a catalogue the way the tool looks it up.
-QString translated(const QString &localeDir, const QByteArray &language, const char *text,
-                   const char *plural = nullptr, unsigned long count = 1)
+QString translated(const QString &localeDir, const QByteArray &language, const char *text, const char *plural = nullptr,
+                   unsigned long count = 1)
 {
     const QByteArray key = QByteArray(toolContext) + '\004' + text;
     const QByteArray previousDir = bindtextdomain("velmora6", nullptr);
@@ -155,7 +156,7 @@ std::optional<QString> TestConvertTool::installCopy(const QString &catalogue, co
     if (QFileInfo::exists(tool))
         return tool;
     const QString messages = prefix + QStringLiteral("/share/locale/") + QString::fromLatin1(language)
-                             + QStringLiteral("/LC_MESSAGES");
+        + QStringLiteral("/LC_MESSAGES");
     if (!QDir().mkpath(prefix + QStringLiteral("/bin")) || !QDir().mkpath(messages)
         || !QFile::copy(catalogue, messages + QStringLiteral("/velmora6.mo"))
         || !QFile::copy(QStringLiteral(VELMORA_CONVERT_TOOL), tool))
@@ -172,37 +173,47 @@ void TestConvertTool::statuses_data()
 
     const Converter converter;
     const QString l = QStringLiteral("Length");
-    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "Usage: velmora-convert" << "";
-    QTest::newRow("help, short") << QStringList{QStringLiteral("-h")} << 0 << "Usage: velmora-convert" << "";
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "Usage: velmora-convert"
+                          << "";
+    QTest::newRow("help, short") << QStringList{QStringLiteral("-h")} << 0 << "Usage: velmora-convert"
+                                 << "";
     QTest::newRow("help wins over a conversion")
         << QStringList{QStringLiteral("100"), QStringLiteral("km"), QStringLiteral("--help")} << 0
-        << "Usage: velmora-convert" << "";
+        << "Usage: velmora-convert"
+        << "";
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                              << QStringLiteral("velmora-convert " VELMORA_TEST_VERSION "\n") << "";
     QTest::newRow("version, short") << QStringList{QStringLiteral("-v")} << 0
                                     << QStringLiteral("velmora-convert " VELMORA_TEST_VERSION "\n") << "";
-    QTest::newRow("conversion") << QStringList{QStringLiteral("100"), QStringLiteral("km"), QStringLiteral("mi")}
-                                << 0 << "62.1373 miles\n" << "";
+    QTest::newRow("conversion") << QStringList{QStringLiteral("100"), QStringLiteral("km"), QStringLiteral("mi")} << 0
+                                << "62.1373 miles\n"
+                                << "";
     QTest::newRow("negative amount") << QStringList{QStringLiteral("-40"), QStringLiteral("C"), QStringLiteral("F")}
-                                     << 0 << "-40 degrees Fahrenheit\n" << "";
+                                     << 0 << "-40 degrees Fahrenheit\n"
+                                     << "";
     QTest::newRow("negative amount after an option")
         << QStringList{QStringLiteral("--symbols"), QStringLiteral("-40"), QStringLiteral("°C"), QStringLiteral("°F")}
-        << 0 << "-40 °F\n" << "";
+        << 0 << "-40 °F\n"
+        << "";
 
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("100"),
                                                    QStringLiteral("km")}
-                                    << 2 << "" << "unknown option '--frobnicate'";
+                                    << 2 << ""
+                                    << "unknown option '--frobnicate'";
     QTest::newRow("unknown option with a value") << QStringList{QStringLiteral("--frob=3")} << 2 << ""
                                                  << "unknown option '--frob'";
     QTest::newRow("value to a flag") << QStringList{QStringLiteral("--symbols=3")} << 2 << ""
                                      << "'--symbols' takes no value";
     QTest::newRow("unknown option after a known one")
         << QStringList{QStringLiteral("--symbols"), QStringLiteral("--frob"), QStringLiteral("1"), QStringLiteral("m")}
-        << 2 << "" << "unknown option '--frob'";
-    QTest::newRow("unknown short option") << QStringList{QStringLiteral("-x")} << 2 << "" << "unknown option '-x'";
+        << 2 << ""
+        << "unknown option '--frob'";
+    QTest::newRow("unknown short option") << QStringList{QStringLiteral("-x")} << 2 << ""
+                                          << "unknown option '-x'";
     QTest::newRow("stray argument") << QStringList{QStringLiteral("100"), QStringLiteral("km"), QStringLiteral("mi"),
                                                    QStringLiteral("extra")}
-                                    << 2 << "" << "unexpected argument 'extra'";
+                                    << 2 << ""
+                                    << "unexpected argument 'extra'";
     QTest::newRow("stray argument after a category")
         << QStringList{QStringLiteral("--list"), l, QStringLiteral("extra")} << 2 << ""
         << "unexpected argument 'extra'";
@@ -214,47 +225,60 @@ void TestConvertTool::statuses_data()
         << "unexpected argument 'extra'";
     QTest::newRow("unknown category") << QStringList{QStringLiteral("--list"), QStringLiteral("extra")} << 2 << ""
                                       << "unknown category 'extra'";
-    QTest::newRow("missing value") << QStringList{QStringLiteral("--precision")} << 2 << "" << "'--precision'";
+    QTest::newRow("missing value") << QStringList{QStringLiteral("--precision")} << 2 << ""
+                                   << "'--precision'";
     QTest::newRow("precision not a number")
         << QStringList{QStringLiteral("--precision"), QStringLiteral("abc"), QStringLiteral("1"), QStringLiteral("m")}
-        << 2 << "" << "'abc' is not a precision";
-    QTest::newRow("precision 0") << QStringList{QStringLiteral("--precision"), QStringLiteral("0"),
-                                                QStringLiteral("1"), QStringLiteral("m")}
-                                 << 2 << "" << "'0' is not a precision";
+        << 2 << ""
+        << "'abc' is not a precision";
+    QTest::newRow("precision 0") << QStringList{QStringLiteral("--precision"), QStringLiteral("0"), QStringLiteral("1"),
+                                                QStringLiteral("m")}
+                                 << 2 << ""
+                                 << "'0' is not a precision";
     QTest::newRow("precision 18") << QStringList{QStringLiteral("--precision"), QStringLiteral("18"),
                                                  QStringLiteral("1"), QStringLiteral("m")}
-                                  << 2 << "" << "'18' is not a precision";
+                                  << 2 << ""
+                                  << "'18' is not a precision";
     QTest::newRow("negative precision") << QStringList{QStringLiteral("--precision"), QStringLiteral("-3"),
                                                        QStringLiteral("1"), QStringLiteral("m")}
-                                        << 2 << "" << "'-3' is not a precision";
+                                        << 2 << ""
+                                        << "'-3' is not a precision";
     // Not on a terminal: the standard input is a pipe here.
-    QTest::newRow("no arguments") << QStringList{} << 2 << "" << "missing AMOUNT and UNIT";
-    QTest::newRow("amount only") << QStringList{QStringLiteral("100")} << 2 << "" << "missing UNIT after '100'";
+    QTest::newRow("no arguments") << QStringList{} << 2 << ""
+                                  << "missing AMOUNT and UNIT";
+    QTest::newRow("amount only") << QStringList{QStringLiteral("100")} << 2 << ""
+                                 << "missing UNIT after '100'";
     QTest::newRow("two modes") << QStringList{QStringLiteral("--list"), QStringLiteral("--search"), QStringLiteral("m")}
-                               << 2 << "" << "'--list' and '--search' cannot be used together";
+                               << 2 << ""
+                               << "'--list' and '--search' cannot be used together";
 
-    QTest::newRow("unknown unit") << QStringList{QStringLiteral("100"), QStringLiteral("zorkmid"),
-                                                 QStringLiteral("mi")}
-                                  << 1 << "" << "unknown unit 'zorkmid'";
+    QTest::newRow("unknown unit") << QStringList{QStringLiteral("100"), QStringLiteral("zorkmid"), QStringLiteral("mi")}
+                                  << 1 << ""
+                                  << "unknown unit 'zorkmid'";
     QTest::newRow("unknown target") << QStringList{QStringLiteral("100"), QStringLiteral("km"),
                                                    QStringLiteral("zorkmid")}
-                                    << 1 << "" << "unknown unit 'zorkmid'";
-    QTest::newRow("not a number") << QStringList{QStringLiteral("abc"), QStringLiteral("km"), QStringLiteral("mi")}
-                                  << 1 << "" << "no number in 'abc km'";
+                                    << 1 << ""
+                                    << "unknown unit 'zorkmid'";
+    QTest::newRow("not a number") << QStringList{QStringLiteral("abc"), QStringLiteral("km"), QStringLiteral("mi")} << 1
+                                  << ""
+                                  << "no number in 'abc km'";
     QTest::newRow("standard input and more") << QStringList{QStringLiteral("-"), QStringLiteral("extra")} << 2 << ""
                                              << "unexpected argument 'extra'";
     QTest::newRow("terse and JSON") << QStringList{QStringLiteral("-t"), QStringLiteral("--json"), QStringLiteral("1"),
                                                    QStringLiteral("m")}
-                                    << 2 << "" << "'--terse' and '--json' cannot be used together";
+                                    << 2 << ""
+                                    << "'--terse' and '--json' cannot be used together";
     QTest::newRow("infinite amount") << QStringList{QStringLiteral("inf"), QStringLiteral("km"), QStringLiteral("mi")}
-                                     << 1 << "" << "velmora-convert: no number in 'inf km'\n";
+                                     << 1 << ""
+                                     << "velmora-convert: no number in 'inf km'\n";
     QTest::newRow("overflowing result")
         << QStringList{QStringLiteral("1e308"), QStringLiteral("km"), QStringLiteral("mi")} << 1 << ""
         << "velmora-convert: the result is too large: 1e+308 kilometers has no finite amount in mi\n";
     QTest::newRow("overflowing by rounding")
         << QStringList{QStringLiteral("--precision"), QStringLiteral("1"), QStringLiteral("1.7976931348623157e308"),
                        QStringLiteral("m"), QStringLiteral("m")}
-        << 1 << "" << "velmora-convert: the result is too large: 1.79769e+308 meters has no finite amount in m\n";
+        << 1 << ""
+        << "velmora-convert: the result is too large: 1.79769e+308 meters has no finite amount in m\n";
     QTest::newRow("overflow among the common units")
         << QStringList{QStringLiteral("1e308"), QStringLiteral("km")} << 1 << ""
         << "velmora-convert: the result is too large: 1e+308 kilometers has no finite amount in km\n";
@@ -265,8 +289,9 @@ void TestConvertTool::statuses_data()
     QTest::newRow("currency without a rate")
         << QStringList{QStringLiteral("1"), QStringLiteral("USD"), QStringLiteral("EUR")} << 1 << ""
         << "no exchange rate for USD yet";
-    QTest::newRow("search without a match") << QStringList{QStringLiteral("--search"), QStringLiteral("qqqzzz")} << 1
-                                            << "" << "no unit matches 'qqqzzz'";
+    QTest::newRow("search without a match")
+        << QStringList{QStringLiteral("--search"), QStringLiteral("qqqzzz")} << 1 << ""
+        << "no unit matches 'qqqzzz'";
     QTest::newRow("no download possible") << QStringList{QStringLiteral("--update-rates")} << 1 << ""
                                           << "no download started";
 }
@@ -279,9 +304,8 @@ void TestConvertTool::statuses()
     QFETCH(QString, errFragment);
 
     const Outcome outcome = run(arguments);
-    QVERIFY2(outcome.status == status, qPrintable(QStringLiteral("exit status %1, stderr: %2")
-                                                      .arg(outcome.status)
-                                                      .arg(outcome.err)));
+    QVERIFY2(outcome.status == status,
+             qPrintable(QStringLiteral("exit status %1, stderr: %2").arg(outcome.status).arg(outcome.err)));
     QVERIFY2(outcome.out.contains(outFragment), qPrintable(outcome.out));
     if (status == 0) {
         QCOMPARE(outcome.err, QString());
@@ -302,11 +326,24 @@ void TestConvertTool::help_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("present");
-    const char *const shown[] = {"-h, --help", "-v, --version", "--list [CATEGORY]", "--search TEXT", "--symbols",
-                                 "--precision N", "--update-rates", "LUMOVELMORA_NO_DOWNLOAD",
-                                 "LUMOVELMORA_RATES_URL", "LUMOVELMORA_RATES_TIMEOUT", "LANGUAGE, LANG",
-                                 "\n  0  ", "\n  1  ", "\n  2  ", "\nExit status:\n", "\nEnvironment:\n",
-                                 "\nOptions:\n", "currency.xml"};
+    const char *const shown[] = {"-h, --help",
+                                 "-v, --version",
+                                 "--list [CATEGORY]",
+                                 "--search TEXT",
+                                 "--symbols",
+                                 "--precision N",
+                                 "--update-rates",
+                                 "LUMOVELMORA_NO_DOWNLOAD",
+                                 "LUMOVELMORA_RATES_URL",
+                                 "LUMOVELMORA_RATES_TIMEOUT",
+                                 "LANGUAGE, LANG",
+                                 "\n  0  ",
+                                 "\n  1  ",
+                                 "\n  2  ",
+                                 "\nExit status:\n",
+                                 "\nEnvironment:\n",
+                                 "\nOptions:\n",
+                                 "currency.xml"};
     for (const char *text : shown)
         QTest::newRow(qPrintable(QString::fromUtf8(text).trimmed())) << QString::fromUtf8(text) << true;
     QTest::newRow("hidden completion of units") << QStringLiteral("--complete-units") << false;
@@ -347,8 +384,7 @@ void TestConvertTool::amounts_data()
         << "100 kilometers\n100000 meters\n10000000 centimeters\n100000000 millimeters\n3937008 inches\n"
            "328084 feet\n109361 yards\n62.1373 miles\n";
     QTest::newRow("hours in common units")
-        << words("2.5 h")
-        << "9000 seconds\n150 minutes\n2.5 hours\n0.104167 days\n0.014881 weeks\n0.000285388 year\n";
+        << words("2.5 h") << "9000 seconds\n150 minutes\n2.5 hours\n0.104167 days\n0.014881 weeks\n0.000285388 year\n";
     QTest::newRow("fixed currency rate") << words("1 EUR DEM") << "1.95583 marks\n";
     QTest::newRow("symbols, km to mi") << words("--symbols 100 km mi") << "62.1373 mi\n";
     QTest::newRow("symbols, common units")
@@ -413,10 +449,9 @@ void TestConvertTool::list_data()
                                         "    mpg (imperial)\tmiles per imperial gallon\n"
                                         "    kmpl\tkilometers per liter\n");
     QTest::newRow("one") << QStringList{QStringLiteral("--list"), QStringLiteral("Fuel Efficiency")} << fuel;
-    QTest::newRow("ignoring case") << QStringList{QStringLiteral("--list"), QStringLiteral("FUEL EFFICIENCY")}
-                                   << fuel;
-    QTest::newRow("two words, lower case") << QStringList{QStringLiteral("--list"), QStringLiteral("fuel efficiency")}
-                                           << fuel;
+    QTest::newRow("ignoring case") << QStringList{QStringLiteral("--list"), QStringLiteral("FUEL EFFICIENCY")} << fuel;
+    QTest::newRow("two words, lower case")
+        << QStringList{QStringLiteral("--list"), QStringLiteral("fuel efficiency")} << fuel;
     QTest::newRow("option after the category")
         << QStringList{QStringLiteral("--list"), QStringLiteral("Fuel Efficiency"), QStringLiteral("--symbols")}
         << fuel;
@@ -446,17 +481,33 @@ void TestConvertTool::listAll()
         else
             names.append(line);
     }
-    QCOMPARE(names, QStringList({QStringLiteral("Length"), QStringLiteral("Area"), QStringLiteral("Volume"),
-                                 QStringLiteral("Temperature"), QStringLiteral("Speed"), QStringLiteral("Mass"),
-                                 QStringLiteral("Pressure"), QStringLiteral("Energy"), QStringLiteral("Currency"),
-                                 QStringLiteral("Power"), QStringLiteral("Time"), QStringLiteral("Fuel Efficiency"),
-                                 QStringLiteral("Density"), QStringLiteral("Weight per Area"),
-                                 QStringLiteral("Acceleration"), QStringLiteral("Angle"), QStringLiteral("Frequency"),
-                                 QStringLiteral("Force"), QStringLiteral("Thermal Conductivity"),
-                                 QStringLiteral("Thermal Flux Density"), QStringLiteral("Thermal Generation"),
-                                 QStringLiteral("Voltage"), QStringLiteral("ElectricalCurrent"),
-                                 QStringLiteral("Resistance"), QStringLiteral("Permeability"),
-                                 QStringLiteral("Binary Data")}));
+    QCOMPARE(names,
+             QStringList({QStringLiteral("Length"),
+                          QStringLiteral("Area"),
+                          QStringLiteral("Volume"),
+                          QStringLiteral("Temperature"),
+                          QStringLiteral("Speed"),
+                          QStringLiteral("Mass"),
+                          QStringLiteral("Pressure"),
+                          QStringLiteral("Energy"),
+                          QStringLiteral("Currency"),
+                          QStringLiteral("Power"),
+                          QStringLiteral("Time"),
+                          QStringLiteral("Fuel Efficiency"),
+                          QStringLiteral("Density"),
+                          QStringLiteral("Weight per Area"),
+                          QStringLiteral("Acceleration"),
+                          QStringLiteral("Angle"),
+                          QStringLiteral("Frequency"),
+                          QStringLiteral("Force"),
+                          QStringLiteral("Thermal Conductivity"),
+                          QStringLiteral("Thermal Flux Density"),
+                          QStringLiteral("Thermal Generation"),
+                          QStringLiteral("Voltage"),
+                          QStringLiteral("ElectricalCurrent"),
+                          QStringLiteral("Resistance"),
+                          QStringLiteral("Permeability"),
+                          QStringLiteral("Binary Data")}));
     QCOMPARE(units, 513);
     QVERIFY2(outcome.out.startsWith(QLatin1String("Length\n    ")), qPrintable(outcome.out.left(80)));
 }
@@ -508,13 +559,12 @@ void TestConvertTool::messages_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("plural"); // empty: no plural forms
-    QTest::addColumn<QString>("argument");  // put through the quoting message when not a count
+    QTest::addColumn<QString>("argument"); // put through the quoting message when not a count
     QTest::addColumn<bool>("onStdout");
 
     const QString made = QStringLiteral(VELMORA_TEST_LOCALE_DIR "/xx/LC_MESSAGES/velmora6.mo");
     const QString german = QStringLiteral(VELMORA_BUILD_LOCALE_DIR "/de/LC_MESSAGES/velmora6.mo");
-    const struct
-    {
+    const struct {
         const char *language;
         QString catalogue;
     } languages[] = {{"xx", made}, {"de", german}};
@@ -609,8 +659,8 @@ void TestConvertTool::queries_data()
     QTest::newRow("temperature") << words("37 °C to °F") << 0 << "98.6 degrees Fahrenheit\n";
     QTest::newRow("other spelling") << words("1 kilometre in m") << 0 << "1000 meters\n";
     QTest::newRow("misspelt") << words("10 kilomters") << 0 << "10 kilometers\n";
-    QTest::newRow("suggestions")
-        << words("1 kmz in m") << 1 << "velmora-convert: unknown unit 'kmz'; did you mean 'km' (Length)";
+    QTest::newRow("suggestions") << words("1 kmz in m") << 1
+                                 << "velmora-convert: unknown unit 'kmz'; did you mean 'km' (Length)";
     QTest::newRow("suggestions, separate words")
         << words("100 zorkmid mi") << 1 << "velmora-convert: unknown unit 'zorkmid'";
     QTest::newRow("nothing after the keyword") << words("100 km in") << 1 << "velmora-convert: no unit after 'in'";
@@ -652,12 +702,14 @@ void TestConvertTool::standardInput_data()
         << "62.1373 miles\n\n160.02 centimeters\n\n62.1373 miles\n5.25 feet\n98.6 degrees Fahrenheit\n"
         << "velmora-convert: line 4: no number in 'zorkmid'\n";
     QTest::newRow("all good") << text << QByteArray("1 mi in km\n100km mi\n") << 0
-                              << "1.60934 kilometers\n62.1373 miles\n" << "";
+                              << "1.60934 kilometers\n62.1373 miles\n"
+                              << "";
     QTest::newRow("terse") << terse << QByteArray("1 mi in km\n1 zorkmid mi\n1.75 h h;min\n") << 1
                            << "1.60934\n\n1 45\n"
                            << "velmora-convert: line 2: unknown unit 'zorkmid'\n";
-    QTest::newRow("a bare quantity in its unit") << text << QByteArray("5 ft 3 in\n1 h 30 min\n") << 0
-                                                 << "5.25 feet\n1.5 hours\n" << "";
+    QTest::newRow("a bare quantity in its unit")
+        << text << QByteArray("5 ft 3 in\n1 h 30 min\n") << 0 << "5.25 feet\n1.5 hours\n"
+        << "";
     QTest::newRow("NUL inside a line")
         << text << QByteArray("100 km\0 in mi\n1 km mi\n", 22) << 1 << "\n0.621373 miles\n"
         << "velmora-convert: line 1: the text holds control characters or broken characters\n";
@@ -680,8 +732,8 @@ void TestConvertTool::standardInput()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Outcome outcome =
-        run(options << QStringLiteral("-"), QStringLiteral(VELMORA_CONVERT_TOOL), QByteArray(), input);
+    const Outcome outcome = run(options << QStringLiteral("-"), QStringLiteral(VELMORA_CONVERT_TOOL), QByteArray(),
+                                input);
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.err, err);
     QCOMPARE(outcome.status, status);
@@ -761,8 +813,9 @@ void TestConvertTool::json()
     }
     // The result is the conversion to the last bit.
     if (arguments.contains(QLatin1String("100")))
-        COMPARE_EXACT(QJsonDocument::fromJson(lines.first().toUtf8()).object().value(QLatin1String("result")).toDouble(),
-                      62.137273664980675);
+        COMPARE_EXACT(
+            QJsonDocument::fromJson(lines.first().toUtf8()).object().value(QLatin1String("result")).toDouble(),
+            62.137273664980675);
 }
 
 // Output that is lost is a failure: a full disk, a closed standard output,
@@ -819,8 +872,8 @@ void TestConvertTool::stopsAfterReaderGone()
     file.close();
     const QString script = QStringLiteral(
         "trap '' PIPE; { \"$0\" -; echo \"status $?\" >&2; wc -l >&2; } <\"$1\" | head -n 1 >/dev/null");
-    const Outcome outcome =
-        run({QStringLiteral("-c"), script, QStringLiteral(VELMORA_CONVERT_TOOL), lines}, QStringLiteral("/bin/bash"));
+    const Outcome outcome = run({QStringLiteral("-c"), script, QStringLiteral(VELMORA_CONVERT_TOOL), lines},
+                                QStringLiteral("/bin/bash"));
     const QStringList err = outcome.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(err.size(), 3);
     QCOMPARE(err.at(0), QStringLiteral("velmora-convert: cannot write the output: Broken pipe"));
@@ -851,6 +904,20 @@ bool readUntil(int terminal, QByteArray &seen, const QByteArray &expected)
     return seen.contains(expected);
 }
 
+// Types @p text once the line editor has the terminal to itself: it empties
+// the terminal's input when it takes it over from line-by-line reading, so
+// what is typed before that would be lost (as no person types that fast).
+bool type(int terminal, const char *text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    termios modes{};
+    while (tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ICANON) && timer.elapsed() < 20000)
+        usleep(10000);
+    const auto length = ssize_t(strlen(text));
+    return !(modes.c_lflag & ICANON) && write(terminal, text, size_t(length)) == length;
+}
+
 } // namespace
 
 // The prompt on a pseudo-terminal, as a person meets it: answers at once,
@@ -875,26 +942,27 @@ void TestConvertTool::prompt()
         QByteArray seen;
         bool ok = readUntil(terminal, seen, "> ");
         if (ok && run == 0) {
-            ok = write(terminal, "100 km mi\r", 10) == 10 && readUntil(terminal, seen, "62.1373 miles\r\n> ");
-            ok = ok && write(terminal, "1 zorkmid mi\r", 13) == 13
-                 && readUntil(terminal, seen, "velmora-convert: unknown unit 'zorkmid'");
+            ok = type(terminal, "100 km mi\r") && readUntil(terminal, seen, "62.1373 miles\r\n> ");
+            ok = ok && type(terminal, "1 zorkmid mi\r")
+                && readUntil(terminal, seen, "velmora-convert: unknown unit 'zorkmid'");
             // Only units of length: "nautical miles per hour" is not offered.
-            ok = ok && write(terminal, "100 km in nautical\t", 19) == 19 && readUntil(terminal, seen, "mile ");
+            ok = ok && type(terminal, "100 km in nautical\t") && readUntil(terminal, seen, "mile ");
             ok = ok && write(terminal, "\r", 1) == 1 && readUntil(terminal, seen, "53.9957 nautical miles\r\n> ");
         }
         if (ok && run == 1) {
             // The line before, from the history of the first run.
-            ok = write(terminal, "\x10\r", 2) == 2 && readUntil(terminal, seen, "53.9957 nautical miles\r\n> ");
+            ok = type(terminal, "\x10\r") && readUntil(terminal, seen, "53.9957 nautical miles\r\n> ");
         }
-        ok = ok && write(terminal, "\x04", 1) == 1;
+        ok = ok && type(terminal, "\x04");
         int status = -1;
         QElapsedTimer timer;
         timer.start();
         while (waitpid(child, &status, WNOHANG) == 0 && timer.elapsed() < 20000) {
             char buffer[4096];
             pollfd poll{terminal, POLLIN, 0};
-            if (::poll(&poll, 1, 100) > 0 && ::read(terminal, buffer, sizeof buffer) > 0)
-                continue;
+            const ssize_t got = ::poll(&poll, 1, 100) > 0 ? ::read(terminal, buffer, sizeof buffer) : 0;
+            if (got > 0)
+                seen.append(buffer, got);
         }
         if (timer.elapsed() >= 20000) {
             kill(child, SIGKILL);
@@ -902,7 +970,10 @@ void TestConvertTool::prompt()
         }
         close(terminal);
         QVERIFY2(ok, seen.constData());
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, seen.constData());
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 qPrintable(QStringLiteral("status %1 after %2")
+                                .arg(status)
+                                .arg(QString::fromUtf8(seen.toPercentEncoding(" >'")))));
     }
     QFile history(state + QStringLiteral("/velmora/history"));
     QVERIFY(history.open(QIODevice::ReadOnly));

@@ -106,14 +106,13 @@ void TestCurrencyJobs::noDownloadReason_data()
 
     const qint64 noTable = -1;
     QTest::newRow("table fresh") << qint64(60) << QByteArray() << QByteArray() << int(Currency::TableFresh);
-    QTest::newRow("downloads switched off") << noTable << QByteArray("") << QByteArray()
-                                            << int(Currency::DownloadsSwitchedOff);
-    QTest::newRow("switched off, old table") << qint64(3 * 24 * 3600) << QByteArray("1") << QByteArray()
-                                             << int(Currency::DownloadsSwitchedOff);
+    QTest::newRow("downloads switched off")
+        << noTable << QByteArray("") << QByteArray() << int(Currency::DownloadsSwitchedOff);
+    QTest::newRow("switched off, old table")
+        << qint64(3 * 24 * 3600) << QByteArray("1") << QByteArray() << int(Currency::DownloadsSwitchedOff);
     QTest::newRow("plain http") << noTable << QByteArray() << QByteArray("http://127.0.0.1:9/rates.xml")
                                 << int(Currency::NotHttps);
-    QTest::newRow("no host") << noTable << QByteArray() << QByteArray("https:///rates.xml")
-                             << int(Currency::NotHttps);
+    QTest::newRow("no host") << noTable << QByteArray() << QByteArray("https:///rates.xml") << int(Currency::NotHttps);
     QTest::newRow("download started") << qint64(3 * 24 * 3600) << QByteArray() << QByteArray()
                                       << int(Currency::DownloadStarted);
 }
@@ -191,8 +190,9 @@ void TestCurrencyJobs::progress()
     for (int i = 1; i < jobs; ++i) {
         QPointer<UpdateJob> guard(started[i]);
         JobRecord *record = &records[i];
-        connect(started[i], &UpdateJob::progress, this,
-                [record](qint64 received, qint64 total) { record->progress.append({received, total}); });
+        connect(started[i], &UpdateJob::progress, this, [record](qint64 received, qint64 total) {
+            record->progress.append({received, total});
+        });
         connect(started[i], &UpdateJob::finished, this, [record, guard] {
             ++record->finished;
             record->outcome = guard->outcome();

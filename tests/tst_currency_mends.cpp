@@ -302,8 +302,10 @@ void TestCurrencyMends::currencyListedTwice()
         return;
     QCOMPARE(outcomeText(record.outcome), outcomeText(UpdateJob::Updated));
     QVERIFY(conversions.load() > 0);
-    QVERIFY2(strays.load() == 0, qPrintable(QStringLiteral("%1 conversions saw %2").arg(strays.load())
-                                                .arg(QString::number(stray.load(), 'g', 17))));
+    QVERIFY2(
+        strays.load() == 0,
+        qPrintable(
+            QStringLiteral("%1 conversions saw %2").arg(strays.load()).arg(QString::number(stray.load(), 'g', 17))));
     COMPARE_EXACT(Value(1.0, Usd).convertTo(Eur).number(), after);
 }
 
@@ -347,7 +349,8 @@ void TestCurrencyMends::redirectMessages()
         return;
     QCOMPARE(outcomeText(record.outcome), outcomeText(UpdateJob::NetworkError));
     for (const QString &part : parts)
-        QVERIFY2(record.error.contains(part), qPrintable(record.error + QStringLiteral(" after %1 requests").arg(m_server->requests() - before)));
+        QVERIFY2(record.error.contains(part),
+                 qPrintable(record.error + QStringLiteral(" after %1 requests").arg(m_server->requests() - before)));
     QVERIFY2(!record.error.contains(QLatin1String("HTTP status")), qPrintable(record.error));
     for (const char *secret : {"eve", "Secr3t", "T0ken"}) {
         QVERIFY2(!record.error.contains(QLatin1String(secret)), qPrintable(record.error));
@@ -462,7 +465,9 @@ void TestCurrencyMends::noWarningsOnFailure_data()
         << QStringList{QStringLiteral("b\u00f6b"), QStringLiteral("p@ss w0rd"), QStringLiteral("p%40ss"),
                        QStringLiteral("\u00e9t\u00e9")};
     QTest::newRow("HTTP 404, credentials")
-        << QStringLiteral("https://carol:Pa55@127.0.0.1:%1%2?key=K3y").arg(m_server->port()).arg(QLatin1String(ratesPath))
+        << QStringLiteral("https://carol:Pa55@127.0.0.1:%1%2?key=K3y")
+               .arg(m_server->port())
+               .arg(QLatin1String(ratesPath))
         << QStringList{QStringLiteral("carol"), QStringLiteral("Pa55"), QStringLiteral("K3y")};
 }
 
@@ -485,8 +490,7 @@ void TestCurrencyMends::noWarningsOnFailure()
         }
         static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
         {
-            if (type != QtDebugMsg && type != QtInfoMsg && sink()
-                && qstrcmp(context.category, "lumo.velmora") != 0)
+            if (type != QtDebugMsg && type != QtInfoMsg && sink() && qstrcmp(context.category, "lumo.velmora") != 0)
                 sink()->append(message);
         }
     };

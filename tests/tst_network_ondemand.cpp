@@ -149,7 +149,8 @@ void TestNetworkOnDemand::convertFromTable()
     QCOMPARE(converted.lines.value(QStringLiteral("number")), QStringLiteral("8"));
     QCOMPARE(converted.lines.value(QStringLiteral("qtnetwork")), QStringLiteral("no"));
     QCOMPARE(converted.lines.value(QStringLiteral("module")), QStringLiteral("none"));
-    QVERIFY2(converted.lines.value(QStringLiteral("library")).startsWith(expectedLibrary), qPrintable(converted.output));
+    QVERIFY2(converted.lines.value(QStringLiteral("library")).startsWith(expectedLibrary),
+             qPrintable(converted.output));
 
     const ChildRun synced = runChild(QStringLiteral(VELMORA_CHILD), {QStringLiteral("sync")}, libraryDirectory);
     QCOMPARE(synced.exitCode, 0);

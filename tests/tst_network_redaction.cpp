@@ -29,7 +29,8 @@ void TestNetworkRedaction::redacted_data()
     QTest::newRow("the whole address, encoded")
         << plain << QStringLiteral("Error transferring %1 - server replied: Not Found").arg(plain)
         << QStringLiteral("Error transferring https://rates.example/daily.xml - server replied: Not Found");
-    QTest::newRow("no address") << plain << QStringLiteral("Connection refused") << QStringLiteral("Connection refused");
+    QTest::newRow("no address") << plain << QStringLiteral("Connection refused")
+                                << QStringLiteral("Connection refused");
     QTest::newRow("the password alone") << plain << QStringLiteral("bad password S3cret") << fallback;
     QTest::newRow("the query alone") << plain << QStringLiteral("rejected token=T0ken") << fallback;
     QTest::newRow("the fragment alone") << plain << QStringLiteral("no #part here") << fallback;

@@ -57,8 +57,7 @@ void TestSplitValue::split_data()
     QTest::newRow("carried to the part before") << 71.999 << int(Inch) << feetInches << 2 << QList<double>{6, 0};
     QTest::newRow("three parts") << 3725.0 << int(Second) << QList<int>{Hour, Minute, Second} << 2
                                  << QList<double>{1, 2, 5};
-    QTest::newRow("one unit takes it all") << 1.5 << int(Kilometer) << QList<int>{Meter} << -1
-                                           << QList<double>{1500};
+    QTest::newRow("one unit takes it all") << 1.5 << int(Kilometer) << QList<int>{Meter} << -1 << QList<double>{1500};
     QTest::newRow("smaller unit first") << 90.0 << int(Minute) << QList<int>{Minute, Hour} << -1
                                         << QList<double>{90, 0};
 }
@@ -93,8 +92,7 @@ void TestSplitValue::refused_data()
     QTest::newRow("another category") << 1.0 << int(Kilometer) << QList<int>{Hour, Minute};
     QTest::newRow("an offset") << 20.0 << int(Celsius) << QList<int>{Celsius, Kelvin};
     QTest::newRow("a null unit") << 1.0 << int(Hour) << QList<int>{Hour, -1};
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << int(Hour)
-                                  << QList<int>{Hour, Minute};
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << int(Hour) << QList<int>{Hour, Minute};
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << int(Hour) << QList<int>{Hour, Minute};
     QTest::newRow("a currency without a rate") << 1.0 << int(Usd) << QList<int>{Usd, Eur};
 }

@@ -21,5 +21,5 @@
  * compiles the functions that newer overloads took over in these headers (the
  * const QString & forms of the name lookups, replaced by QAnyStringView), so
  * that programs built against older headers keep finding them. Applications
- * never define it.
+ * do not define it; only a test of those symbols does.
  */

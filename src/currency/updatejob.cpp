@@ -25,9 +25,12 @@ Download *watch(QNetworkReply *reply)
     QString error;
     const NetworkBackend *backend = networkBackend(&error);
     if (!backend) {
-        QMetaObject::invokeMethod(download, [download, error] {
-            download->finish({UpdateJob::NetworkError, error, QDate()});
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            download,
+            [download, error] {
+                download->finish({UpdateJob::NetworkError, error, QDate()});
+            },
+            Qt::QueuedConnection);
         return download;
     }
     const QPointer<Download> guard(download);
@@ -63,8 +66,9 @@ UpdateJob::UpdateJob(UpdateJobPrivate *dd)
     Download *download = d->download;
     // Taken in the emitting thread, while the download surely lives; read
     // here only after finished() has been delivered.
-    connect(download, &Download::finished, this, [this, download] { d->result = download->result(); },
-            Qt::DirectConnection);
+    connect(
+        download, &Download::finished, this, [this, download] { d->result = download->result(); },
+        Qt::DirectConnection);
     connect(download, &Download::finished, this, &UpdateJob::finished);
     connect(download, &Download::finished, this, &QObject::deleteLater);
     connect(download, &Download::progress, this, &UpdateJob::progress);

@@ -27,6 +27,10 @@ test "$out" = "62.14 miles" || { echo "pkg-config consumer printed '$out'"; exit
 libdir=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir velmora)
 lib=$(find "$work/prefix" -name 'libvelmora.so.*.*.*')
 test "$(realpath "$libdir")" = "$(realpath "$(dirname "$lib")")" || { echo "pkg-config libdir is '$libdir'"; exit 1; }
+# The consumer binds to the library's symbol version, so a later library can
+# tell its callers apart.
+readelf --dyn-syms --wide "$work/a.out" | grep -q '@VELMORA_1' ||
+    { echo "the consumer binds no symbol of version VELMORA_1"; exit 1; }
 echo "consumers built with CMake and pkg-config: $out"
 
 # Qt Network is not a dependency of the installed library: the download code

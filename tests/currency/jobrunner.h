@@ -4,10 +4,10 @@
 // Runs a rate download to its end and keeps what its job told.
 #include <QEventLoop>
 #include <QMetaEnum>
-#include <QProcess>
-#include <QTimer>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <Velmora/unitcategory.h>
 #include <Velmora/updatejob.h>
@@ -65,8 +65,9 @@ inline bool waitUntilEnded(QProcess &process)
 inline bool waitForJob(Velmora::UpdateJob *job, JobRecord *record)
 {
     QPointer<Velmora::UpdateJob> guard(job);
-    QObject::connect(job, &Velmora::UpdateJob::progress, job,
-                     [record](qint64 received, qint64 total) { record->progress.append({received, total}); });
+    QObject::connect(job, &Velmora::UpdateJob::progress, job, [record](qint64 received, qint64 total) {
+        record->progress.append({received, total});
+    });
     QObject::connect(job, &Velmora::UpdateJob::finished, job, [record, guard] {
         ++record->finished;
         record->outcome = guard->outcome();

@@ -9,10 +9,10 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <Velmora/converter.h>
 #include <Velmora/currency.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/updatejob.h>
-#include <Velmora/converter.h>
 #include <Velmora/value.h>
 
 #ifdef VELMORA_CHILD_TRUSTS

@@ -259,8 +259,8 @@ void Answerer::answerSplit(const QStringList &quantity, const QString &targets, 
     // "160 cm in ft;in", but "5 in ft;in" is five inches.
     ParseResult result = m_converter.parse(quantity.join(QLatin1Char(' ')), QLocale());
     if (quantity.size() > 1 && isKeyword(quantity.constLast())) {
-        const ParseResult withoutKeyword =
-            m_converter.parse(quantity.mid(0, quantity.size() - 1).join(QLatin1Char(' ')), QLocale());
+        const ParseResult withoutKeyword = m_converter.parse(
+            quantity.mid(0, quantity.size() - 1).join(QLatin1Char(' ')), QLocale());
         if (withoutKeyword.isValid() || !result.isValid())
             result = withoutKeyword;
     }

@@ -82,8 +82,9 @@ int searchUnits(const Converter &converter, const QString &text, Output &output)
 int completeUnitNames(const Converter &converter, const QString &prefix, CategoryId category, Output &output)
 {
     QStringList names;
-    const QList<UnitCategory> categories =
-        category == InvalidCategory ? converter.categories() : QList<UnitCategory>{converter.category(category)};
+    const QList<UnitCategory> categories = category == InvalidCategory
+        ? converter.categories()
+        : QList<UnitCategory>{converter.category(category)};
     for (const UnitCategory &c : categories) {
         for (const QString &name : c.allUnits()) {
             if (name.startsWith(prefix))

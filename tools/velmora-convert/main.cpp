@@ -39,8 +39,8 @@
 #include <libintl.h>
 
 #include <cerrno>
-#include <clocale>
 #include <climits>
+#include <clocale>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,8 +76,8 @@ QString executableDir(const char *argv0)
 // was moved; a tool run from the build tree keeps the library's binding.
 void bindCatalogues(const char *argv0)
 {
-    const QString dir =
-        QDir::cleanPath(executableDir(argv0) + QLatin1Char('/') + QStringLiteral(VELMORA_CONVERT_LOCALE_DIR));
+    const QString dir = QDir::cleanPath(executableDir(argv0) + QLatin1Char('/')
+                                        + QStringLiteral(VELMORA_CONVERT_LOCALE_DIR));
     if (QFileInfo(dir).isDir())
         bindtextdomain(VELMORA_TOOL_DOMAIN, QFile::encodeName(dir).constData());
     bind_textdomain_codeset(VELMORA_TOOL_DOMAIN, "UTF-8");

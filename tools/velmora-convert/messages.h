@@ -14,7 +14,7 @@
 // Marks a message of the tool; cmake/MakePot.cmake extracts these with the
 // context above.
 #define TOOL_I18N(text) ::Velmora::renderMessage(VELMORA_TOOL_DOMAIN, VELMORA_TOOL_CONTEXT, text)
-#define TOOL_I18NP(singular, plural, count)                                                                 \
+#define TOOL_I18NP(singular, plural, count) \
     ::Velmora::renderPluralMessage(VELMORA_TOOL_DOMAIN, VELMORA_TOOL_CONTEXT, singular, plural, count)
 
 namespace VelmoraConvert

@@ -5,8 +5,8 @@
 #include <QCommandLineParser>
 #include <QLocale>
 
-#include <ratetable_p.h>
 #include <download_p.h>
+#include <ratetable_p.h>
 
 #include "messages.h"
 
@@ -66,8 +66,10 @@ void appendTable(QString &text, const QList<QPair<QString, QString>> &rows)
     }
 }
 
+// The descriptions are looked up for the help only: a conversion needs the
+// names alone.
 struct OptionSet {
-    OptionSet();
+    explicit OptionSet(bool described);
 
     QCommandLineOption help;
     QCommandLineOption version;
@@ -84,30 +86,40 @@ struct OptionSet {
     QList<const QCommandLineOption *> all;
 };
 
-OptionSet::OptionSet()
-    : help({QStringLiteral("h"), QStringLiteral("help")}, TOOL_I18N("Show this help and exit."))
-    , version({QStringLiteral("v"), QStringLiteral("version")}, TOOL_I18N("Show the version and exit."))
+OptionSet::OptionSet(bool described)
+    : help({QStringLiteral("h"), QStringLiteral("help")},
+           (described ? TOOL_I18N("Show this help and exit.") : QString()))
+    , version({QStringLiteral("v"), QStringLiteral("version")},
+              (described ? TOOL_I18N("Show the version and exit.") : QString()))
     , list(QStringLiteral("list"),
-           TOOL_I18N("List every category with its units, or only the units of CATEGORY, given as the "
-                     "next argument."))
+           (described ? TOOL_I18N("List every category with its units, or only the units of CATEGORY, given as the "
+                                  "next argument.")
+                      : QString()))
     , search(QStringLiteral("search"),
-             TOOL_I18N("List the units whose names, symbols or synonyms contain TEXT, ignoring case, with "
-                       "their categories."),
+             (described ? TOOL_I18N("List the units whose names, symbols or synonyms contain TEXT, ignoring case, with "
+                                    "their categories.")
+                        : QString()),
              // Translators: the value of --search in the help.
-             TOOL_I18N("TEXT"))
-    , symbols(QStringLiteral("symbols"), TOOL_I18N("Write amounts with unit symbols (\"62.1373 mi\")."))
-    , precision(QStringLiteral("precision"), TOOL_I18N("Write every amount to N significant digits (1 to 17)."),
+             described ? TOOL_I18N("TEXT") : QStringLiteral("TEXT"))
+    , symbols(QStringLiteral("symbols"),
+              (described ? TOOL_I18N("Write amounts with unit symbols (\"62.1373 mi\").") : QString()))
+    , precision(QStringLiteral("precision"),
+                (described ? TOOL_I18N("Write every amount to N significant digits (1 to 17).") : QString()),
                 // Translators: the value of --precision in the help.
-                TOOL_I18N("N"))
+                described ? TOOL_I18N("N") : QStringLiteral("N"))
     , terse({QStringLiteral("t"), QStringLiteral("terse")},
-            TOOL_I18N("Write the number alone, one line per answer, for scripts."))
+            (described ? TOOL_I18N("Write the number alone, one line per answer, for scripts.") : QString()))
     , json(QStringLiteral("json"),
-           TOOL_I18N("Write each answer as a JSON object on a line of its own: the input, the amount read with "
-                     "its unit and category, the target, the result and its text; or the error with its kind, "
-                     "the text that failed and the suggestions."))
+           (described
+                ? TOOL_I18N("Write each answer as a JSON object on a line of its own: the input, the amount read with "
+                            "its unit and category, the target, the result and its text; or the error with its kind, "
+                            "the text that failed and the suggestions.")
+                : QString()))
     , updateRates(QStringLiteral("update-rates"),
-                  TOOL_I18N("Download the euro reference rates of the European Central Bank for the currency "
-                            "conversions."))
+                  (described
+                       ? TOOL_I18N("Download the euro reference rates of the European Central Bank for the currency "
+                                   "conversions.")
+                       : QString()))
     , completeUnits(QStringLiteral("complete-units"), QString(), QStringLiteral("PREFIX"))
     , completeFor(QStringLiteral("complete-for"), QString(), QStringLiteral("QUANTITY"))
     , completeCategories(QStringLiteral("complete-categories"), QString(), QStringLiteral("PREFIX"))
@@ -116,8 +128,8 @@ OptionSet::OptionSet()
     completeUnits.setFlags(QCommandLineOption::HiddenFromHelp);
     completeFor.setFlags(QCommandLineOption::HiddenFromHelp);
     completeCategories.setFlags(QCommandLineOption::HiddenFromHelp);
-    all = {&help,  &version,     &list,          &search,      &symbols,           &precision, &terse,
-           &json,  &updateRates, &completeUnits, &completeFor, &completeCategories};
+    all = {&help,  &version, &list,        &search,        &symbols,     &precision,
+           &terse, &json,    &updateRates, &completeUnits, &completeFor, &completeCategories};
 }
 
 // Negative amounts ("-40 C F") look like options to the parser: they are
@@ -182,15 +194,14 @@ QString together(const QCommandLineOption &first, const QCommandLineOption &seco
 
 int usageError(const QString &message)
 {
-    Output::message(message + QLatin1Char('\n')
-                    + TOOL_I18N("Try 'velmora-convert --help' for more information."));
+    Output::message(message + QLatin1Char('\n') + TOOL_I18N("Try 'velmora-convert --help' for more information."));
     return UsageError;
 }
 
 Options readOptions(const QStringList &arguments)
 {
     Options result;
-    const OptionSet options;
+    const OptionSet options(false);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const QCommandLineOption *option : std::as_const(options.all))
@@ -242,8 +253,8 @@ Options readOptions(const QStringList &arguments)
         bool ok = false;
         const int digits = text.toInt(&ok);
         if (!ok || digits < 1 || digits > 17) {
-            result.status =
-                usageError(TOOL_I18N("%1 is not a precision: give a whole number from 1 to 17").arg(quoted(text)));
+            result.status = usageError(
+                TOOL_I18N("%1 is not a precision: give a whole number from 1 to 17").arg(quoted(text)));
             return result;
         }
         result.precision = digits;
@@ -265,7 +276,7 @@ Options readOptions(const QStringList &arguments)
 
 QString helpText()
 {
-    const OptionSet options;
+    const OptionSet options(true);
     // Translators: the option names stay; the placeholders in capitals may be
     // translated, as long as the help's other texts use the same words.
     QString text = TOOL_I18N("Usage: velmora-convert [OPTION]... AMOUNT UNIT [TARGET-UNIT]\n"
@@ -315,35 +326,37 @@ QString helpText()
     appendTable(text, rows);
 
     text += QLatin1Char('\n') + TOOL_I18N("Environment:") + QLatin1Char('\n');
-    appendTable(text, {
-        {QStringLiteral("LUMOVELMORA_NO_DOWNLOAD"),
-         TOOL_I18N("When set, even to nothing, no rates are downloaded.")},
-        {QStringLiteral("LUMOVELMORA_RATES_URL"),
-         TOOL_I18N("The https URL to download the rates from instead of the European Central Bank's.")},
-        {QStringLiteral("LUMOVELMORA_RATES_TIMEOUT"),
-         TOOL_I18N("Seconds to wait for the rates to download (default %1).")
-             .arg(QLocale().toString(Velmora::defaultRatesTimeoutSeconds))},
-        {QStringLiteral("LANGUAGE, LANG"),
-         TOOL_I18N("The language of the messages, unit names and amounts.")},
-        {QStringLiteral("XDG_STATE_HOME"),
-         TOOL_I18N("Where the prompt keeps its history, in velmora/history (default ~/.local/state).")},
-    });
+    appendTable(
+        text,
+        {
+            {QStringLiteral("LUMOVELMORA_NO_DOWNLOAD"),
+             TOOL_I18N("When set, even to nothing, no rates are downloaded.")},
+            {QStringLiteral("LUMOVELMORA_RATES_URL"),
+             TOOL_I18N("The https URL to download the rates from instead of the European Central Bank's.")},
+            {QStringLiteral("LUMOVELMORA_RATES_TIMEOUT"),
+             TOOL_I18N("Seconds to wait for the rates to download (default %1).")
+                 .arg(QLocale().toString(Velmora::defaultRatesTimeoutSeconds))},
+            {QStringLiteral("LANGUAGE, LANG"), TOOL_I18N("The language of the messages, unit names and amounts.")},
+            {QStringLiteral("XDG_STATE_HOME"),
+             TOOL_I18N("Where the prompt keeps its history, in velmora/history (default ~/.local/state).")},
+        });
 
     text += QLatin1Char('\n') + TOOL_I18N("Exit status:") + QLatin1Char('\n');
-    appendTable(text, {
-        {QLocale().toString(int(Success)), TOOL_I18N("success")},
-        {QLocale().toString(int(ConversionFailed)),
-         TOOL_I18N("a conversion failed: an unknown unit, a number that does not parse, units of different "
-                   "categories, a currency without a rate, a failed download or a search without a match")},
-        {QLocale().toString(int(UsageError)),
-         TOOL_I18N("a usage error: an unknown option or category, a missing or stray argument")},
-    });
+    appendTable(text,
+                {
+                    {QLocale().toString(int(Success)), TOOL_I18N("success")},
+                    {QLocale().toString(int(ConversionFailed)),
+                     TOOL_I18N("a conversion failed: an unknown unit, a number that does not parse, units of different "
+                               "categories, a currency without a rate, a failed download or a search without a match")},
+                    {QLocale().toString(int(UsageError)),
+                     TOOL_I18N("a usage error: an unknown option or category, a missing or stray argument")},
+                });
     text += paragraph(TOOL_I18N("With -, the status is that of the worst line. A result too large for a number, "
                                 "and output that cannot be written, are failures too (status 1)."))
                 .prepend(QLatin1Char('\n'));
     text += wrapped(TOOL_I18N("Rates are kept in %1.").arg(Velmora::currencyCacheFilePath()), lineWidth)
                 .join(QLatin1Char('\n'))
-            + QLatin1Char('\n');
+        + QLatin1Char('\n');
     return text;
 }
 

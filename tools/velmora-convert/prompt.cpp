@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
+#include <dlfcn.h>
 #include <editline/readline.h>
 
 using namespace Velmora;
@@ -27,6 +29,42 @@ namespace
 {
 
 constexpr int historyLength = 1000;
+
+// The line editor, loaded for the prompt only: a conversion does not pay for
+// mapping it and the terminal libraries it needs.
+struct LineEditor {
+    char *(*readline)(const char *) = nullptr;
+    int (*add_history)(const char *) = nullptr;
+    int (*read_history)(const char *) = nullptr;
+    int (*write_history)(const char *) = nullptr;
+    void (*stifle_history)(int) = nullptr;
+    void (*using_history)() = nullptr;
+    char **(*rl_completion_matches)(const char *, rl_compentry_func_t *) = nullptr;
+    const char **rl_readline_name = nullptr;
+    rl_completion_func_t **rl_attempted_completion_function = nullptr;
+    char **rl_line_buffer = nullptr;
+    int *rl_attempted_completion_over = nullptr;
+
+    bool load()
+    {
+        void *library = dlopen(VELMORA_CONVERT_LIBEDIT, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return false;
+        const auto bind = [library](auto &pointer, const char *name) {
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(library, name));
+            return pointer != nullptr;
+        };
+        return bind(readline, "readline") && bind(add_history, "add_history") && bind(read_history, "read_history")
+            && bind(write_history, "write_history") && bind(stifle_history, "stifle_history")
+            && bind(using_history, "using_history") && bind(rl_completion_matches, "rl_completion_matches")
+            && bind(rl_readline_name, "rl_readline_name")
+            && bind(rl_attempted_completion_function, "rl_attempted_completion_function")
+            && bind(rl_line_buffer, "rl_line_buffer")
+            && bind(rl_attempted_completion_over, "rl_attempted_completion_over");
+    }
+};
+
+LineEditor editor;
 constexpr int completionCandidates = 50;
 
 // The line editor calls back without a context of ours.
@@ -58,12 +96,12 @@ char *nextMatch(const char *, int state)
 // there is one ("100 km in m", "100 km m").
 char **completeWord(const char *text, int start, int)
 {
-    QStringList before = QString::fromUtf8(rl_line_buffer, start).simplified().split(QLatin1Char(' '),
-                                                                                   Qt::SkipEmptyParts);
+    QStringList before =
+        QString::fromUtf8(*editor.rl_line_buffer, start).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!before.isEmpty() && isKeyword(before.constLast(), queryKeywords()))
         before.removeLast();
-    const CategoryId category =
-        before.size() >= 2 ? promptAnswerer->categoryOf(before.join(QLatin1Char(' '))) : InvalidCategory;
+    const CategoryId category = before.size() >= 2 ? promptAnswerer->categoryOf(before.join(QLatin1Char(' ')))
+                                                   : InvalidCategory;
     candidates.clear();
     for (const UnitMatch &match :
          promptConverter->completeUnits(QString::fromUtf8(text), category, completionCandidates)) {
@@ -72,34 +110,39 @@ char **completeWord(const char *text, int start, int)
             candidates.append(name);
     }
     // No file names when no unit fits.
-    rl_attempted_completion_over = 1;
-    return candidates.isEmpty() ? nullptr : rl_completion_matches(text, nextMatch);
+    *editor.rl_attempted_completion_over = 1;
+    return candidates.isEmpty() ? nullptr : editor.rl_completion_matches(text, nextMatch);
 }
 
 } // namespace
 
 int runPrompt(const Converter &converter, const Answerer &answerer, Output &output)
 {
+    if (!editor.load()) {
+        Output::message(TOOL_I18N("the line editor (%1) cannot be loaded: %2")
+                            .arg(QStringLiteral(VELMORA_CONVERT_LIBEDIT), QString::fromLocal8Bit(dlerror())));
+        return ConversionFailed;
+    }
     promptConverter = &converter;
     promptAnswerer = &answerer;
-    rl_readline_name = "velmora-convert";
-    rl_attempted_completion_function = completeWord;
+    *editor.rl_readline_name = "velmora-convert";
+    *editor.rl_attempted_completion_function = completeWord;
 
     const QString path = historyPath();
     const QByteArray file = QFile::encodeName(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    using_history();
-    stifle_history(historyLength);
-    read_history(file.constData());
+    editor.using_history();
+    editor.stifle_history(historyLength);
+    editor.read_history(file.constData());
 
-    while (char *line = readline("> ")) {
+    while (char *line = editor.readline("> ")) {
         const QByteArray text(line);
         std::free(line);
         if (text.trimmed().isEmpty())
             continue;
-        add_history(text.constData());
+        editor.add_history(text.constData());
         // Written at each line, so that a session that is killed keeps it.
-        write_history(file.constData());
+        editor.write_history(file.constData());
         if (!output.write(answerer.answerLine(text), false))
             return ConversionFailed;
     }

@@ -104,14 +104,14 @@ int updateRates(int &argc, char **argv, const Converter &converter, Output &outp
 
     if (outcome == UpdateJob::Updated) {
         if (date.isValid())
-            output.writeLine(TOOL_I18N("Rates updated: rates of %1").arg(QLocale().toString(date, QLocale::LongFormat)));
+            output.writeLine(
+                TOOL_I18N("Rates updated: rates of %1").arg(QLocale().toString(date, QLocale::LongFormat)));
         else
             output.writeLine(TOOL_I18N("Rates updated: %1").arg(ratesText()));
         return output.failed() ? ConversionFailed : Success;
     }
-    const QString kept = Currency::hasUsableConversionTable()
-        ? TOOL_I18N("the %1 stay in use").arg(ratesText())
-        : TOOL_I18N("no rates are available yet");
+    const QString kept = Currency::hasUsableConversionTable() ? TOOL_I18N("the %1 stay in use").arg(ratesText())
+                                                              : TOOL_I18N("no rates are available yet");
     return fail(TOOL_I18N("the download failed: %1; %2").arg(error, kept));
 }
 

@@ -82,8 +82,8 @@ QString redactedUrl(const QUrl &url)
 QStringList secretsOf(const QUrl &url)
 {
     QStringList secrets;
-    for (const QUrl::ComponentFormattingOptions format :
-         {QUrl::ComponentFormattingOptions(QUrl::FullyEncoded), QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded)}) {
+    for (const QUrl::ComponentFormattingOptions format : {QUrl::ComponentFormattingOptions(QUrl::FullyEncoded),
+                                                          QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded)}) {
         secrets << url.userInfo(format) << url.query(format);
     }
     for (const QUrl::ComponentFormattingOptions format :
@@ -109,8 +109,8 @@ QString redactedErrorText(const QString &qtText, const QList<QUrl> &urls, const 
     for (const QUrl &url : urls) {
         if (url.isEmpty())
             continue;
-        for (const QString &form : {url.toString(QUrl::FullyEncoded), url.toString(QUrl::PrettyDecoded),
-                                    url.toDisplayString()})
+        for (const QString &form :
+             {url.toString(QUrl::FullyEncoded), url.toString(QUrl::PrettyDecoded), url.toDisplayString()})
             text.replace(form, redactedUrl(url));
     }
     for (const QUrl &url : urls) {
@@ -138,16 +138,14 @@ public:
         , m_maxBodySize(maxBodySize)
     {
         connect(reply, &QNetworkReply::finished, this, &Transfer::end, Qt::DirectConnection);
-        connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
-            m_answering = m_answering.resolved(target);
-        });
+        connect(reply, &QNetworkReply::redirected, this,
+                [this](const QUrl &target) { m_answering = m_answering.resolved(target); });
         if (m_events.progress) {
-            connect(reply, &QNetworkReply::downloadProgress, this,
-                    [this](qint64 received, qint64 total) {
-                        // Qt may report progress after the end, which clears the events.
-                        if (m_events.progress)
-                            m_events.progress(received, total);
-                    });
+            connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+                // Qt may report progress after the end, which clears the events.
+                if (m_events.progress)
+                    m_events.progress(received, total);
+            });
         }
         if (m_maxBodySize > 0) {
             connect(reply, &QNetworkReply::metaDataChanged, this, &Transfer::checkSize);
@@ -283,8 +281,13 @@ QObject *watchReply(QObject *object, TransferEvents events)
     return reply ? new Transfer(reply, std::move(events), 0) : nullptr;
 }
 
-const NetworkBackend backend = {NetworkBackend::interfaceVersion, VELMORA_VERSION_STRING, isOnline, isLoopbackAddress,
-                                startTransfer, abortTransfer, watchReply};
+const NetworkBackend backend = {NetworkBackend::interfaceVersion,
+                                VELMORA_VERSION_STRING,
+                                isOnline,
+                                isLoopbackAddress,
+                                startTransfer,
+                                abortTransfer,
+                                watchReply};
 
 } // namespace
 
