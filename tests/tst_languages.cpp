@@ -279,6 +279,11 @@ void TestLanguages::englishNamesStillFind()
             expectedChanges.insert(QString::fromUtf8(name), PintImperial);
         expectedChanges.insert(QStringLiteral("mpg"), MilePerImperialGallon);
     }
+    // A German "grad" is a degree; a Polish "mil" is the genitive of miles.
+    if (language() == QLatin1String("de"))
+        expectedChanges.insert(QStringLiteral("grad"), Degree);
+    if (language() == QLatin1String("pl"))
+        expectedChanges.insert(QStringLiteral("mil"), Mile);
 
     const Converter converter;
     QStringList lost;

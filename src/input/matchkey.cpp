@@ -112,15 +112,45 @@ void appendKey(QString &key, QChar c, bool foldCase, int depth)
 
 } // namespace
 
+QStringView matchKey(QStringView text, bool foldCase, KeyBuffer &buffer)
+{
+    if (text.size() > maximumMatchLength)
+        return QStringView();
+    // Most texts are ASCII: one pass into the buffer; the rest go
+    // character by character, stand-ins and decompositions included.
+    qsizetype size = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            buffer.other.clear();
+            for (const QChar d : text)
+                appendKey(buffer.other, d, foldCase, 0);
+            return buffer.other;
+        }
+        if (!isDroppedInKey(u))
+            buffer.ascii[size++] = foldCase && u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    }
+    return QStringView(buffer.ascii, size);
+}
+
 QString matchKey(QStringView text, bool foldCase)
 {
-    QString key;
+    KeyBuffer buffer;
+    return matchKey(text, foldCase, buffer).toString();
+}
+
+bool isOwnKey(QStringView text, bool &hasCapitals)
+{
+    hasCapitals = false;
     if (text.size() > maximumMatchLength)
-        return key;
-    key.reserve(text.size() + 4);
-    for (const QChar c : text)
-        appendKey(key, c, foldCase, 0);
-    return key;
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || isDroppedInKey(u))
+            return false;
+        hasCapitals = hasCapitals || (u >= u'A' && u <= u'Z');
+    }
+    return true;
 }
 
 bool isCleanText(QStringView text)

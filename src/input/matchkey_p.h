@@ -18,6 +18,19 @@ inline constexpr qsizetype maximumMatchLength = 64;
 /// Empty when the text is longer than maximumMatchLength.
 QString matchKey(QStringView text, bool foldCase);
 
+/// Room for a key, so that making one allocates nothing for ASCII text.
+struct KeyBuffer {
+    char16_t ascii[maximumMatchLength];
+    QString other;
+};
+
+/// matchKey() into @p buffer; the view lasts until the buffer is used again.
+QStringView matchKey(QStringView text, bool foldCase, KeyBuffer &buffer);
+
+/// True when matchKey(@p text, false) is @p text itself; @p hasCapitals
+/// tells whether the folded key differs.
+bool isOwnKey(QStringView text, bool &hasCapitals);
+
 /// Neither control characters nor broken surrogate pairs.
 bool isCleanText(QStringView text);
 

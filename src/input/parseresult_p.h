@@ -5,6 +5,7 @@
 #include <QSharedData>
 #include <QString>
 
+#include <Velmora/identifiers.h>
 #include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 #include <Velmora/value.h>
@@ -24,6 +25,10 @@ struct ParseFailure {
     ParseResult::Error error = ParseResult::NoError;
     QString failedText;
     QList<UnitMatch> suggestions;
+    // Suggestions cost a wide search: made only for the failure that is
+    // returned, from failedText within this category.
+    bool suggestionsPending = false;
+    CategoryId suggestIn = InvalidCategory;
 
     bool failed() const { return error != ParseResult::NoError; }
 };

@@ -26,12 +26,21 @@ constexpr int maximumAmounts = maximumParseAmounts;
 // keywords stay cheap.
 constexpr qsizetype maximumKeywordSplits = 4;
 
+QList<UnitMatch> withoutText(QList<UnitMatch> suggestions, const QString &text)
+{
+    // Offering the text itself helps nobody.
+    suggestions.removeIf([&text](const UnitMatch &m) { return m.name() == text; });
+    return suggestions;
+}
+
 ParseResult failure(const ParseFailure &why)
 {
     auto *d = new ParseResultPrivate;
     d->error = why.error;
     d->failedText = why.failedText;
-    d->suggestions = why.suggestions;
+    d->suggestions = why.suggestionsPending
+        ? withoutText(UnitIndex::instance().suggest(why.failedText, why.suggestIn, 5), why.failedText)
+        : why.suggestions;
     return ParseResultPrivate::handle(d);
 }
 
@@ -306,12 +315,14 @@ Quantity splitQuantity(QStringView text, const QLocale &locale)
     return quantity;
 }
 
-QList<UnitMatch> suggestionsFor(const QString &text, CategoryId category, const QList<UnitMatch> &found)
+// A failure of @p text whose suggestions are @p found, or made later.
+ParseFailure unknown(ParseResult::Error error, const QString &text, CategoryId category,
+                     const QList<UnitMatch> &found)
 {
-    QList<UnitMatch> suggestions = found.isEmpty() ? UnitIndex::instance().suggest(text, category, 5) : found;
-    // Offering the text itself helps nobody.
-    suggestions.removeIf([&text](const UnitMatch &m) { return m.name() == text; });
-    return suggestions;
+    ParseFailure failed{error, text, withoutText(found, text)};
+    failed.suggestionsPending = failed.suggestions.isEmpty();
+    failed.suggestIn = category;
+    return failed;
 }
 
 // Resolves one unit text within @p category; the failure tells the part.
@@ -332,8 +343,7 @@ ParseFailure resolveIn(const QString &text, CategoryId category, bool isTarget, 
             candidates.append(UnitMatch(anywhere.unit, anywhere.unit.symbol(), UnitMatch::NormalizedMatch));
         return {ParseResult::MixedCategories, text, candidates};
     }
-    return {isTarget ? ParseResult::UnknownTarget : ParseResult::UnknownUnit, text,
-            suggestionsFor(text, category, r.candidates)};
+    return unknown(isTarget ? ParseResult::UnknownTarget : ParseResult::UnknownUnit, text, category, r.candidates);
 }
 
 // Every unit after the first, and the target, within the first unit's category.
@@ -398,7 +408,7 @@ Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, 
                     choices.append(m.unit());
             }
         } else {
-            return {{ParseResult::UnknownUnit, first.unitText, suggestionsFor(first.unitText, InvalidCategory, {})}};
+            return {unknown(ParseResult::UnknownUnit, first.unitText, InvalidCategory, {})};
         }
     }
     // A candidate of the target's category beats any other; where the text
@@ -488,26 +498,28 @@ void readMarks(Quantity &quantity, std::optional<QString> &target)
 }
 
 struct Reading {
-    ParseResult result;
+    ParseResult result; // when read
+    ParseFailure failure;
     bool forgiving = false; // a unit was read through a misspelling
+    bool isValid() const { return !failure.failed(); }
 };
 
 Reading readQuery(QStringView quantityText, std::optional<QString> target, const QLocale &locale)
 {
     Quantity quantity = splitQuantity(quantityText, locale);
     if (quantity.failure.failed())
-        return {failure(quantity.failure)};
+        return {ParseResult(), quantity.failure};
     readMarks(quantity, target);
     Unit targetUnit;
     const Resolved resolved = resolveUnits(quantity, target, targetUnit);
     if (resolved.failure.failed())
-        return {failure(resolved.failure)};
+        return {ParseResult(), resolved.failure};
     auto *d = new ParseResultPrivate;
     d->error = ParseResult::NoError;
     d->value = Value(total(quantity), quantity.parts.front().unit);
     d->hasTarget = target.has_value();
     d->target = targetUnit;
-    return {ParseResultPrivate::handle(d), resolved.forgiving};
+    return {ParseResultPrivate::handle(d), {}, resolved.forgiving};
 }
 
 // The common case, "100 km/h": a plain number and one exactly named unit,
@@ -581,11 +593,11 @@ std::optional<Reading> readLastWordsAsTarget(QStringView text, const QLocale &lo
         if (startsNumber(after, 0) || !isCloseName(after))
             continue;
         Reading reading = readQuery(text.left(split), after.toString(), locale);
-        if (reading.result.isValid())
+        if (reading.isValid())
             return reading;
         // Only a failure of the units tells more than the whole reading:
         // "3 pa" or "- km" has no amount before a target.
-        switch (reading.result.error()) {
+        switch (reading.failure.error) {
         case ParseResult::UnknownUnit:
         case ParseResult::AmbiguousUnit:
         case ParseResult::MixedCategories:
@@ -637,7 +649,7 @@ ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) cons
     }
 
     // The last keyword first: "5 ft 3 in in cm" asks for centimeters.
-    std::optional<ParseResult> firstFailure;
+    std::optional<ParseFailure> firstFailure;
     const qsizetype lastSplit = std::max<qsizetype>(0, keywordStarts.size() - maximumKeywordSplits);
     for (qsizetype k = keywordStarts.size() - 1; k >= lastSplit; --k) {
         const QStringView before = QStringView(tidied).left(keywordStarts[k]).trimmed();
@@ -645,15 +657,15 @@ ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) cons
         if (after.isEmpty()) {
             // "100 km in" lacks its target, but "5 ft 3 in" is a length.
             const Reading withoutKeyword = readQuery(before, std::nullopt, locale);
-            if (withoutKeyword.result.isValid())
+            if (withoutKeyword.isValid())
                 return failure(ParseResult::MissingTarget, tidied.mid(keywordStarts[k]));
             continue;
         }
         const Reading reading = readQuery(before, after.toString(), locale);
-        if (reading.result.isValid())
+        if (reading.isValid())
             return reading.result;
         if (!firstFailure)
-            firstFailure = reading.result;
+            firstFailure = reading.failure;
     }
     // Read as a whole, a keyword becomes part of a unit's name ("3 fot in m"
     // as "fot in m"): that must name a unit closely, not by a misspelling.
@@ -665,28 +677,28 @@ ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) cons
                 return isKeyword(word, keywords);
             });
             if (hasKeyword && !isCloseName(part.unitText)) {
-                if (std::optional<Reading> split = readLastWordsAsTarget(tidied, locale);
-                    split && split->result.isValid())
+                if (std::optional<Reading> split = readLastWordsAsTarget(tidied, locale); split && split->isValid())
                     return split->result;
                 if (firstFailure)
-                    return *firstFailure;
-                return failure({ParseResult::UnknownUnit, part.unitText,
-                                suggestionsFor(part.unitText, InvalidCategory, {})});
+                    return failure(*firstFailure);
+                return failure(unknown(ParseResult::UnknownUnit, part.unitText, InvalidCategory, {}));
             }
         }
     }
     const Reading whole = readQuery(tidied, std::nullopt, locale);
-    if (whole.result.isValid() && !whole.forgiving)
+    if (whole.isValid() && !whole.forgiving)
         return whole.result;
     // A misspelt reading of the whole must not swallow a target the text
     // names: "3 fot m" is not a misspelt "fΩ".
     if (std::optional<Reading> split = readLastWordsAsTarget(tidied, locale)) {
-        if (split->result.isValid() || whole.result.isValid() || !firstFailure)
+        if (split->isValid())
             return split->result;
+        if (whole.isValid() || !firstFailure)
+            return failure(split->failure);
     }
-    if (whole.result.isValid() || !firstFailure)
+    if (whole.isValid())
         return whole.result;
-    return *firstFailure;
+    return failure(firstFailure ? *firstFailure : whole.failure);
 }
 
 } // namespace Velmora

@@ -8,10 +8,12 @@
 #include "commonnames_p.h"
 #include "translatabletext_p.h"
 #include "unit_p.h"
+#include "unitcategory_p.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <mutex>
 #include <iterator>
 #include <optional>
 
@@ -158,74 +160,88 @@ const UnitIndex &UnitIndex::instance()
 
 UnitIndex::UnitIndex()
 {
-    QHash<qint64, int> unitIndex;
-    // The names of each unit so far, to drop repeats (symbols are often synonyms too).
-    std::vector<std::vector<int>> namesOfUnit;
+    // The names of each unit so far, linked through Name::nextOfUnit, to
+    // drop repeats (symbols are often synonyms too).
+    std::vector<int> lastNameOfUnit;
     const auto addName = [&](const QString &name, int unit, NameRank rank) {
         if (name.isEmpty() || name.size() > maximumMatchLength)
             return;
-        bool foldKeySeen = false;
-        const QString foldKey = matchKey(name, true);
-        for (const int other : namesOfUnit[std::size_t(unit)]) {
+        for (int other = lastNameOfUnit[std::size_t(unit)]; other >= 0;
+             other = m_names[std::size_t(other)].nextOfUnit) {
             if (m_names[std::size_t(other)].name == name)
                 return;
-            foldKeySeen = foldKeySeen || m_names[std::size_t(other)].foldKey == foldKey;
         }
         const int index = int(m_names.size());
-        namesOfUnit[std::size_t(unit)].push_back(index);
-        QString caseKey = matchKey(name, false);
-        // Equal keys share one string.
-        if (caseKey == name)
-            caseKey = name;
-        m_names.push_back({name, caseKey, foldKey == caseKey ? caseKey : foldKey, unit, rank,
-                           characterMask(foldKey)});
-        if (foldKey.isEmpty() || foldKeySeen)
-            return;
-        const auto length = std::size_t(foldKey.size());
-        if (m_byLength.size() <= length)
-            m_byLength.resize(length + 1);
-        m_byLength[length].push_back(index);
-        m_byFoldOrder.push_back(index);
+        m_names.push_back({name, QString(), QString(), unit, rank, 0});
+        m_names.back().nextOfUnit = lastNameOfUnit[std::size_t(unit)];
+        lastNameOfUnit[std::size_t(unit)] = index;
     };
 
-    const auto key = [](CategoryId category, UnitId id) { return (qint64(category) << 32) | quint32(id); };
+    const QList<UnitCategory> categories = m_converter.categories();
+    std::size_t nameCount = 0;
+    for (const UnitCategory &category : categories)
+        nameCount += std::size_t(UnitCategoryPrivate::get(category)->m_unitsByName.size() + 2 * category.units().size());
+    m_names.reserve(nameCount + 4 * commonNameCount);
+
     constexpr int uncommonRank = 1 << 20;
-    for (const UnitCategory &category : m_converter.categories()) {
+    // The English names a translated list keeps, per unit, made when first asked.
+    QHash<const UnitPrivate *, QSet<QString>> keptOfUnit;
+    std::vector<std::pair<const UnitPrivate *, int>> byPointer;
+    for (const UnitCategory &category : categories) {
         const QList<Unit> common = category.mostCommonUnits();
-        for (const Unit &unit : category.units()) {
-            if (!unit.isValid() || unitIndex.contains(key(category.id(), unit.id())))
+        const QList<Unit> units = category.units();
+        const int firstOfCategory = int(m_units.size());
+        // The category's first unit of an identifier: the one Converter finds.
+        const auto indexOf = [&](UnitId id) {
+            for (int i = firstOfCategory; i < int(m_units.size()); ++i) {
+                if (UnitPrivate::get(m_units[std::size_t(i)].unit)->m_id == id)
+                    return i;
+            }
+            return -1;
+        };
+        byPointer.clear();
+        for (const Unit &unit : units) {
+            if (!unit.isValid() || indexOf(unit.id()) >= 0)
                 continue;
             const int index = int(m_units.size());
-            unitIndex.insert(key(category.id(), unit.id()), index);
             m_units.push_back({unit, category.id(), (common.contains(unit) ? 0 : uncommonRank) + index});
-            namesOfUnit.emplace_back();
+            lastNameOfUnit.push_back(-1);
+            byPointer.emplace_back(UnitPrivate::get(unit), index);
         }
+        std::sort(byPointer.begin(), byPointer.end());
         // Synonyms first, so that an exact hit reports the name people use.
         // In a translated catalogue the language's own names rank above the
         // English ones it keeps beside them ("mil" in Polish is the mile).
-        const UnitPrivate *lastUnit = nullptr;
-        QSet<QString> kept;
-        for (const QString &name : category.allUnits()) {
-            const Unit unit = category.unit(name);
-            const int index = unitIndex.value(key(category.id(), unit.id()), -1);
-            if (index < 0)
+        // The category's own name table, in the order allUnits() gives: each
+        // distinct name once, with the unit category.unit() finds for it.
+        // The names view the units' lists, which live as long as the index.
+        for (const UnitsByName::Entry &entry : UnitCategoryPrivate::get(category)->m_unitsByName) {
+            const auto found = std::lower_bound(byPointer.cbegin(), byPointer.cend(),
+                                                std::pair<const UnitPrivate *, int>(entry.unit, -1));
+            if (found == byPointer.cend() || found->first != entry.unit)
                 continue;
-            const UnitPrivate *d = UnitPrivate::get(unit);
-            if (d != lastUnit) {
-                kept = d->m_staticSynonyms ? QSet<QString>() : keptEnglishNames(d->m_sourceSynonyms, d->m_synonyms);
-                lastUnit = d;
+            const int index = found->second;
+            const QString name = QString::fromRawData(entry.name.data(), entry.name.size());
+            NameRank rank = OwnSynonym;
+            if (!entry.unit->m_staticSynonyms) {
+                auto kept = keptOfUnit.find(entry.unit);
+                if (kept == keptOfUnit.end())
+                    kept = keptOfUnit.insert(entry.unit,
+                                             keptEnglishNames(entry.unit->m_sourceSynonyms, entry.unit->m_synonyms));
+                if (kept->contains(name))
+                    rank = KeptSynonym;
             }
-            addName(name, index, kept.contains(name) ? KeptSynonym : OwnSynonym);
+            addName(name, index, rank);
         }
-        for (const Unit &unit : category.units()) {
-            const int index = unitIndex.value(key(category.id(), unit.id()), -1);
+        for (const Unit &unit : units) {
+            const int index = unit.isValid() ? indexOf(unit.id()) : -1;
             if (index >= 0) {
                 addName(unit.symbol(), index, SymbolOrDescription);
                 addName(unit.description(), index, SymbolOrDescription);
             }
         }
         for (std::size_t row = 0; row < commonNameCount; ++row) {
-            const int index = unitIndex.value(key(category.id(), commonNames[row].unit), -1);
+            const int index = indexOf(commonNames[row].unit);
             if (index < 0)
                 continue;
             const QString names = renderMessage(translationDomain, commonNamesContext, commonNames[row].names);
@@ -235,19 +251,88 @@ UnitIndex::UnitIndex()
         }
     }
     buildTable(m_byName, &Name::name, &Name::nextSameName);
-    buildTable(m_byCaseKey, &Name::caseKey, &Name::nextSameCaseKey);
-    buildTable(m_byFoldKey, &Name::foldKey, &Name::nextSameFoldKey);
-
-    std::sort(m_byFoldOrder.begin(), m_byFoldOrder.end(), [this](int a, int b) {
-        const int order = m_names[std::size_t(a)].foldKey.compare(m_names[std::size_t(b)].foldKey);
-        return order != 0 ? order < 0 : a < b;
-    });
-    m_foldOrderCodes.reserve(m_byFoldOrder.size());
-    for (const int index : m_byFoldOrder)
-        m_foldOrderCodes.push_back(packedPrefix(m_names[std::size_t(index)].foldKey));
 }
 
-void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next)
+void UnitIndex::prepareKeys() const
+{
+    // The keys are made at the first search that is not exact: a parse of
+    // exactly named units never needs them.
+    std::call_once(m_keysOnce, [this] {
+        KeyBuffer buffer;
+        for (std::size_t index = 0; index < m_names.size(); ++index) {
+            Name &entry = m_names[index];
+            const QString &name = entry.name;
+            // Keys equal to the name share its string: most names are their
+            // own case key, and most symbols their own fold key as well.
+            bool hasCapitals = false;
+            if (isOwnKey(name, hasCapitals)) {
+                entry.caseKey = name;
+                entry.foldKey = hasCapitals ? m_keys.store(matchKey(name, true, buffer)) : name;
+            } else {
+                const QStringView typedKey = matchKey(name, false, buffer);
+                entry.caseKey = typedKey == name ? name : m_keys.store(typedKey);
+                const QStringView folded = matchKey(name, true, buffer);
+                entry.foldKey = folded == entry.caseKey ? entry.caseKey : m_keys.store(folded);
+            }
+            entry.characterMask = characterMask(entry.foldKey);
+            if (entry.foldKey.isEmpty())
+                continue;
+            // One name per unit and fold key for misspellings and completion.
+            bool foldKeySeen = false;
+            for (int other = entry.nextOfUnit; other >= 0 && !foldKeySeen; other = m_names[std::size_t(other)].nextOfUnit)
+                foldKeySeen = m_names[std::size_t(other)].foldKey == entry.foldKey;
+            if (foldKeySeen)
+                continue;
+            const auto length = std::size_t(entry.foldKey.size());
+            if (m_byLength.size() <= length)
+                m_byLength.resize(length + 1);
+            m_byLength[length].push_back(int(index));
+            m_byFoldOrder.push_back(int(index));
+        }
+        buildTable(m_byCaseKey, &Name::caseKey, &Name::nextSameCaseKey);
+        buildTable(m_byFoldKey, &Name::foldKey, &Name::nextSameFoldKey);
+    });
+}
+
+QString UnitIndex::KeyStore::store(QStringView key)
+{
+    if (key.isEmpty())
+        return QString();
+    if (m_blocks.empty() || m_used + key.size() > blockSize) {
+        m_blocks.emplace_back(new char16_t[std::size_t(blockSize)]);
+        m_used = 0;
+    }
+    char16_t *at = m_blocks.back().get() + m_used;
+    std::copy(key.utf16(), key.utf16() + key.size(), at);
+    m_used += key.size();
+    return QString::fromRawData(reinterpret_cast<const QChar *>(at), key.size());
+}
+
+void UnitIndex::prepareCompletion() const
+{
+    // Sorted at the first completion, not at the first parse. Packed first
+    // code units order most keys; only equal ones compare the whole key.
+    prepareKeys();
+    std::call_once(m_completionOnce, [this] {
+        std::vector<std::pair<quint64, int>> order;
+        order.reserve(m_byFoldOrder.size());
+        for (const int index : m_byFoldOrder)
+            order.emplace_back(packedPrefix(m_names[std::size_t(index)].foldKey), index);
+        std::sort(order.begin(), order.end(), [this](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            const int byKey = m_names[std::size_t(a.second)].foldKey.compare(m_names[std::size_t(b.second)].foldKey);
+            return byKey != 0 ? byKey < 0 : a.second < b.second;
+        });
+        m_foldOrderCodes.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            m_byFoldOrder[i] = order[i].second;
+            m_foldOrderCodes.push_back(order[i].first);
+        }
+    });
+}
+
+void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next) const
 {
     table.reserve(m_names.size());
     const auto keyAt = [this, key](int name) { return QStringView(m_names[std::size_t(name)].*key); };
@@ -305,6 +390,7 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
     addAll(m_byName, query, &Name::name, &Name::nextSameName, UnitMatch::ExactMatch);
     if (stopAtFirstLevel && !found.empty())
         return;
+    prepareKeys();
     const QString caseKey = matchKey(query, false);
     if (caseKey.isEmpty())
         return;
@@ -319,7 +405,10 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
     const qsizetype length = foldKey.size();
     if (slack < 0)
         return;
-    const int bound = allowedDistance(length) + slack;
+    // A reading or a suggestion takes at most two edits: further off, the
+    // name is as likely another one, and the search costs more than the
+    // rest of a parse. Matching keeps the full distance.
+    const int bound = std::min(allowedDistance(length) + slack, slack == 0 && !misspeltWordsOnly ? 3 : 2);
     if (bound == 0)
         return;
     const quint64 mask = characterMask(foldKey);
@@ -473,6 +562,7 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     const qsizetype packed = std::min(key.size(), packedLength);
     const quint64 low = packedPrefix(key);
     const quint64 high = packed == packedLength ? low : low | ((quint64(1) << (16 * (packedLength - packed))) - 1);
+    prepareCompletion();
     const auto first = std::lower_bound(m_foldOrderCodes.begin(), m_foldOrderCodes.end(), low);
     const auto last = std::upper_bound(first, m_foldOrderCodes.end(), high);
 

@@ -10,6 +10,8 @@
 #include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "matchkey_p.h"
@@ -79,13 +81,18 @@ private:
         int nextSameName = -1;
         int nextSameCaseKey = -1;
         int nextSameFoldKey = -1;
+        int nextOfUnit = -1; // the unit's name added before this one
     };
     // The distinct keys of one kind, each to the first name with that key
     // (in the order names were added); the rest follow through Name's next
     // fields. Flat tables: a hash of lists would cost thousands of
     // allocations.
     using KeyTable = StringIndex;
-    void buildTable(KeyTable &table, QString Name::*key, int Name::*next);
+    void buildTable(KeyTable &table, QString Name::*key, int Name::*next) const;
+    // The case and fold keys, their tables and the names by key length,
+    // made at the first search that needs them.
+    void prepareKeys() const;
+    mutable std::once_flag m_keysOnce;
     int firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const;
     struct Candidate {
         int unit;
@@ -102,19 +109,37 @@ private:
     void sortCandidates(std::vector<Candidate> &found) const;
     UnitMatch toMatch(const Candidate &candidate) const;
 
+    // The keys that differ from their names, in blocks that never move, so
+    // that a key costs no allocation of its own.
+    class KeyStore
+    {
+    public:
+        QString store(QStringView key);
+
+    private:
+        static constexpr qsizetype blockSize = 8192;
+        std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+        qsizetype m_used = 0;
+    };
+
     Converter m_converter; // keeps the registry alive as long as the index
+    mutable KeyStore m_keys;
     std::vector<IndexedUnit> m_units;
-    std::vector<Name> m_names;
+    // The keys of the names are filled in by prepareKeys().
+    mutable std::vector<Name> m_names;
     KeyTable m_byName;
-    KeyTable m_byCaseKey;
-    KeyTable m_byFoldKey;
+    mutable KeyTable m_byCaseKey;
+    mutable KeyTable m_byFoldKey;
     // One name per unit and fold key, by fold key length, for misspellings.
-    std::vector<std::vector<int>> m_byLength;
-    // One name per unit and fold key, ordered by fold key, for completion.
-    std::vector<int> m_byFoldOrder;
+    mutable std::vector<std::vector<int>> m_byLength;
+    // One name per unit and fold key, ordered by fold key for completion
+    // by prepareCompletion().
+    void prepareCompletion() const;
+    mutable std::once_flag m_completionOnce;
+    mutable std::vector<int> m_byFoldOrder;
     // The first four code units of each of those fold keys, packed so that
     // integer order is their order: the prefix search compares integers.
-    std::vector<quint64> m_foldOrderCodes;
+    mutable std::vector<quint64> m_foldOrderCodes;
 };
 
 } // namespace Velmora

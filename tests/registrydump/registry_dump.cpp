@@ -2,7 +2,10 @@
 // Prints everything the registry exposes, one fact per line: every category
 // with its texts and lists in order, every unit with its texts, factor and
 // renderings, every name each category lists and what it finds, and what the
-// searches across categories find for every name and identifier.
+// searches across categories find for every name and identifier; then what
+// the reading layer's searches give: the matches of every name and of every
+// name with its last letter dropped, the completions of every one- and
+// two-letter start of a name, and the reading of every name as an amount.
 //
 //   registry_dump [LOCALEDIR]
 //
@@ -14,6 +17,7 @@
 #include <QTextStream>
 
 #include <Velmora/converter.h>
+#include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 #include <Velmora/value.h>
@@ -41,6 +45,21 @@ QString ids(const QList<Unit> &units)
 QString where(const Unit &unit)
 {
     return QStringLiteral("%1/%2").arg(unit.categoryId()).arg(unit.id());
+}
+
+QString matches(const QList<UnitMatch> &found)
+{
+    QStringList out;
+    for (const UnitMatch &match : found)
+        out << QStringLiteral("%1:%2:%3:%4").arg(where(match.unit()), match.name()).arg(match.kind()).arg(match.distance());
+    return out.join(QLatin1Char(' '));
+}
+
+QString reading(const ParseResult &result)
+{
+    if (!result.isValid())
+        return QStringLiteral("error %1 %2 [%3]").arg(result.error()).arg(result.failedText(), matches(result.suggestions()));
+    return exact(result.value().number()) + QLatin1Char(' ') + where(result.value().unit());
 }
 
 } // namespace
@@ -90,5 +109,27 @@ int main(int argc, char **argv)
     }
     for (const UnitId id : std::as_const(unitIds))
         out << "id " << id << " -> " << where(converter.unit(id)) << '\n';
+
+    QStringList starts;
+    QSet<QString> seenStarts;
+    for (const QString &name : std::as_const(names)) {
+        out << "match " << name << " -> " << matches(converter.matchUnits(name, InvalidCategory, 4)) << '\n';
+        if (name.size() >= 5) {
+            const QString shorter = name.chopped(1);
+            out << "match " << shorter << " -> " << matches(converter.matchUnits(shorter, InvalidCategory, 4))
+                << '\n';
+        }
+        out << "read 2 " << name << " -> " << reading(converter.parse(QStringLiteral("2 ") + name, QLocale::c()))
+            << '\n';
+        for (qsizetype length = 1; length <= 2 && length <= name.size(); ++length) {
+            const QString start = name.left(length).toLower();
+            if (!seenStarts.contains(start)) {
+                seenStarts.insert(start);
+                starts << start;
+            }
+        }
+    }
+    for (const QString &start : std::as_const(starts))
+        out << "complete " << start << " -> " << matches(converter.completeUnits(start, InvalidCategory, 8)) << '\n';
     return 0;
 }
