@@ -332,7 +332,12 @@ void TestConvertTool::help_data()
                                  "--search TEXT",
                                  "--symbols",
                                  "--precision N",
+                                 "-t, --terse",
+                                 "--json",
                                  "--update-rates",
+                                 "XDG_STATE_HOME",
+                                 "\"h;min\"",
+                                 "a prompt reads queries",
                                  "LUMOVELMORA_NO_DOWNLOAD",
                                  "LUMOVELMORA_RATES_URL",
                                  "LUMOVELMORA_RATES_TIMEOUT",
@@ -409,6 +414,9 @@ void TestConvertTool::amounts_data()
            "14.7 pound-force per square inches\n29.9 inches of mercury\n";
     // The same reading for the words and for one argument.
     QTest::newRow("glued, target last") << words("100km mi") << "62.1373 miles\n";
+    // Three exact names are the amount, its unit and the target, not one
+    // run-together name ("h s").
+    QTest::newRow("exact words") << words("1 h s") << "3600 seconds\n";
     QTest::newRow("one argument, no keyword") << QStringList{QStringLiteral("100 km mi")} << "62.1373 miles\n";
     // Split over several units.
     QTest::newRow("split, hours") << QStringList{QStringLiteral("1.75 h"), QStringLiteral("h;min")}
@@ -840,6 +848,10 @@ void TestConvertTool::writeErrors_data()
     QTest::newRow("broken UTF-8 in an argument")
         << "\"$0\" 100 km \"$(printf 'mi\\377')\"" << QByteArray() << 1 << ""
         << "velmora-convert: the text holds control characters or broken characters\n";
+    // The tool's message alone, without the library's log line saying the same.
+    QTest::newRow("downloads switched off")
+        << "\"$0\" --update-rates" << QByteArray() << 1 << ""
+        << "velmora-convert: no download started: downloads are switched off (LUMOVELMORA_NO_DOWNLOAD)\n";
     QTest::newRow("no arguments, not a terminal") << "\"$0\" </dev/null" << QByteArray() << 2 << ""
                                                   << "velmora-convert: missing AMOUNT and UNIT\n"
                                                      "Try 'velmora-convert --help' for more information.\n";

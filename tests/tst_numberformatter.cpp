@@ -6,7 +6,9 @@
 
 #include "numberformatter_p.h"
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 using namespace Velmora;
 
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void cNumbers();
     void cNumberSameAsQt_data();
     void cNumberSameAsQt();
+    void cNumberSameAsQtOverManyValues();
     void defaultLocaleFollowsChanges();
 };
 
@@ -219,7 +222,9 @@ void TestNumberFormatter::cNumberSameAsQt_data()
     // Ties at every position: eighths, halves of whole numbers, fives.
     for (int i = 1; i <= 160; ++i)
         QTest::addRow("%d/8", i) << i / 8.0;
-    for (const double value : {25.0, 125.0, 250.0, 35.0, 45.0, 1005.0, 5e20, 2.5e15, 15.0, 0.0625, 0.03125, 1e-5})
+    for (const double value : {25.0, 125.0, 250.0, 35.0, 45.0, 1005.0, 5e20, 2.5e15, 15.0, 0.0625, 0.03125, 1e-5,
+                               9.9999995, 999999.5, 0.00099999, 0.0001, 123456.5, 2.2250738585072014e-308,
+                               0.30000000000000004, 1e16, 9.5e-5, 99999.95})
         QTest::addRow("tie %s", QByteArray::number(value, 'g', 17).constData()) << value;
 }
 
@@ -242,6 +247,35 @@ void TestNumberFormatter::cNumberSameAsQt()
             for (const NumberFormatter &formatter : formatters) {
                 QCOMPARE(formatter.toString(value, 0, format, precision) + where,
                          formatter.locale().toString(value, format, precision) + where);
+            }
+        }
+    }
+}
+
+// Values of every magnitude and short decimals, from a fixed seed: the
+// usual forms at every precision that the fast paths take.
+void TestNumberFormatter::cNumberSameAsQtOverManyValues()
+{
+    std::mt19937_64 generator(20261225);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_int_distribution<int> thousandths(-2000000, 2000000);
+
+    for (int i = 0; i < 3000; ++i) {
+        const double values[] = {mantissa(generator) * std::pow(10.0, exponent(generator)),
+                                 thousandths(generator) / 1000.0};
+        for (const double value : values) {
+            for (const char format : {'g', 'f', 'e'}) {
+                for (const int precision : {-1, 0, 1, 2, 3, 4, 6, 9, 12, 15, 16, 17}) {
+                    const QString fast = NumberFormatter::cNumber(value, format, precision);
+                    const QString qt = QString::number(value, format, precision);
+                    if (fast != qt) {
+                        QFAIL(qPrintable(QStringLiteral("%1 %2 %3: %4, Qt %5")
+                                             .arg(QString::number(value, 'g', 17), QChar::fromLatin1(format))
+                                             .arg(precision)
+                                             .arg(fast, qt)));
+                    }
+                }
             }
         }
     }

@@ -66,12 +66,12 @@ void fillEntry(CachedPattern &entry, const char *text, int argumentCount, bool t
 }
 
 const CachedPattern &cachedPattern(const char *text, int argumentCount, bool translated, const char *domain,
-                                   CachedPattern &fallback)
+                                   std::optional<CachedPattern> &fallback)
 {
     PatternCacheSlot &slot = patternCacheSlot;
     if (slot.closed) {
-        fillEntry(fallback, text, argumentCount, translated, domain);
-        return fallback;
+        fillEntry(fallback.emplace(), text, argumentCount, translated, domain);
+        return *fallback;
     }
     if (!slot.cache) {
         static thread_local PatternCacheCleanup cleanup;
@@ -86,7 +86,7 @@ const CachedPattern &cachedPattern(const char *text, int argumentCount, bool tra
 }
 
 const CachedPattern &formPattern(const TranslatableText &format, unsigned long count, int argumentCount,
-                                 CachedPattern &fallback)
+                                 std::optional<CachedPattern> &fallback)
 {
     bool translated = false;
     const char *text = format.pattern(count, &translated);
@@ -151,7 +151,7 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
                                const QLocale *locale)
 {
     Formatter formatter(locale);
-    CachedPattern fallback;
+    std::optional<CachedPattern> fallback;
     if (precision <= 0 && std::trunc(value) == value && std::fabs(value) < wholeLimit) {
         const bool negative = value < 0;
         const quint64 magnitude = quint64(std::fabs(value));
@@ -225,7 +225,7 @@ QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, c
                                          const QLocale *locale)
 {
     Formatter formatter(locale);
-    CachedPattern fallback;
+    std::optional<CachedPattern> fallback;
     const CachedPattern &chosen = formPattern(symbolFormat, 0, 2, fallback);
     QString localizedNumber;
     if (locale || chosen.pattern.isLocalized(0))

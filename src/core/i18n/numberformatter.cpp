@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace Velmora
@@ -284,14 +285,18 @@ bool shortestEndsInTie(double value, char format, int precision)
 bool mayBeTie(double value, char format, int precision)
 {
     const double magnitude = std::fabs(value);
-    int binaryExponent;
-    const double mantissa = std::frexp(magnitude, &binaryExponent);
-    quint64 odd = quint64(std::ldexp(mantissa, 53));
+    // The significand and exponent from the bits: magnitude = odd * 2^exponent.
+    quint64 bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = int(bits >> 52);
+    quint64 odd = bits & ((quint64(1) << 52) - 1);
+    int exponent = biased == 0 ? -1074 : biased - 1075;
+    if (biased != 0)
+        odd |= quint64(1) << 52;
     if (odd == 0)
         return false;
     const int zeros = qCountTrailingZeroBits(odd);
-    odd >>= zeros;
-    const int exponent = binaryExponent - 53 + zeros;
+    exponent += zeros;
     const int fractionDigits = exponent < 0 ? -exponent : 0;
     if (format == 'f')
         return fractionDigits > 0 && fractionDigits == precision + 1;
