@@ -76,6 +76,8 @@ enum Damage {
     CountPastEnd,
     Truncated,
     NotACatalogue,
+    PluralDividesByZero,
+    PluralDividesByTheCount,
 };
 
 QByteArray damaged(QByteArray file, Damage damage)
@@ -122,6 +124,13 @@ QByteArray damaged(QByteArray file, Damage damage)
         break;
     case NotACatalogue:
         setWordAt(file, Magic, 0x12345678u);
+        break;
+    // The header's rule, rewritten in place: gettext raises SIGFPE.
+    case PluralDividesByZero:
+        file.replace("plural=(n != 1);", "plural=(n / 0 );");
+        break;
+    case PluralDividesByTheCount:
+        file.replace("plural=(n != 1);", "plural=(2 % n );");
         break;
     }
     return file;
@@ -311,6 +320,8 @@ void TestCatalogueFiles::malformedFile_data()
     QTest::newRow("count past the end") << int(CountPastEnd) << hashed;
     QTest::newRow("truncated") << int(Truncated) << hashed;
     QTest::newRow("not a catalogue") << int(NotACatalogue) << hashed;
+    QTest::newRow("plural rule dividing by zero") << int(PluralDividesByZero) << hashed;
+    QTest::newRow("plural rule dividing by the count") << int(PluralDividesByTheCount) << unhashed;
 }
 
 // A broken file is as if there were none: the English texts, and one

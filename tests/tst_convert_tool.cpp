@@ -843,6 +843,8 @@ void TestConvertTool::writeErrors_data()
     QTest::newRow("standard input to a full disk")
         << "\"$0\" - >/dev/full" << QByteArray("1 km mi\n2 km mi\n") << 1 << "" << full;
     QTest::newRow("closed standard output") << "\"$0\" 100 km mi >&-" << QByteArray() << 1 << "" << closed;
+    QTest::newRow("closed standard input and output")
+        << "\"$0\" 100 km mi <&- >&-" << QByteArray() << 1 << "" << closed;
     QTest::newRow("closed, standard input") << "\"$0\" - >&-" << QByteArray("1 km mi\n") << 1 << "" << closed;
     QTest::newRow("search, closed") << "\"$0\" --search mile >&-" << QByteArray() << 1 << "" << closed;
     QTest::newRow("broken UTF-8 in an argument")

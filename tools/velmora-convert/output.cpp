@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaEnum>
 
 #include <Velmora/unitcategory.h>
 
@@ -51,41 +52,8 @@ const char *errorName(const Answer &answer)
     case Answer::Refused:
         break;
     }
-    switch (answer.parseError) {
-    case ParseResult::NoError:
-        return "";
-    case ParseResult::EmptyText:
-        return "EmptyText";
-    case ParseResult::TextTooLong:
-        return "TextTooLong";
-    case ParseResult::InvalidCharacters:
-        return "InvalidCharacters";
-    case ParseResult::NoNumber:
-        return "NoNumber";
-    case ParseResult::InvalidNumber:
-        return "InvalidNumber";
-    case ParseResult::AmbiguousNumber:
-        return "AmbiguousNumber";
-    case ParseResult::NoUnit:
-        return "NoUnit";
-    case ParseResult::UnknownUnit:
-        return "UnknownUnit";
-    case ParseResult::AmbiguousUnit:
-        return "AmbiguousUnit";
-    case ParseResult::MixedCategories:
-        return "MixedCategories";
-    case ParseResult::UnitsNotAddable:
-        return "UnitsNotAddable";
-    case ParseResult::MissingTarget:
-        return "MissingTarget";
-    case ParseResult::UnknownTarget:
-        return "UnknownTarget";
-    case ParseResult::AmbiguousTarget:
-        return "AmbiguousTarget";
-    case ParseResult::TooManyAmounts:
-        return "TooManyAmounts";
-    }
-    return "";
+    // The parse's own names of its errors.
+    return QMetaEnum::fromType<ParseResult::Error>().valueToKey(answer.parseError);
 }
 
 QJsonObject unitObject(const Unit &unit)

@@ -78,6 +78,49 @@ bool everyLookupEnds(const uchar *table, quint32 size, bool swapped)
     return true;
 }
 
+// Whether every division of a plural rule is by a constant other than 0:
+// gettext evaluates the rule for each plural lookup and raises SIGFPE on a
+// division by zero. The rule is read from "plural=" to the end of its line,
+// and the divisor must be a number, perhaps in parentheses; no catalogue
+// divides by anything else.
+bool pluralRuleDividesSafely(const char *header)
+{
+    const char *rule = std::strstr(header, "plural=");
+    if (!rule)
+        return true;
+    const char *end = std::strchr(rule, '\n');
+    if (!end)
+        end = rule + std::strlen(rule);
+    auto skipSpaces = [end](const char *p) {
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
+        return p;
+    };
+    for (const char *p = rule; p < end; ++p) {
+        if (*p != '/' && *p != '%')
+            continue;
+        const char *q = skipSpaces(p + 1);
+        int parentheses = 0;
+        while (q < end && *q == '(') {
+            ++parentheses;
+            q = skipSpaces(q + 1);
+        }
+        bool nonZero = false;
+        const char *digits = q;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q)
+            nonZero = nonZero || *q != '0';
+        if (q == digits || !nonZero)
+            return false;
+        for (; parentheses > 0; --parentheses) {
+            q = skipSpaces(q);
+            if (q >= end || *q != ')')
+                return false;
+            ++q;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<CatalogueHeader> CatalogueHeader::read(const uchar *data, bool *swapped)
@@ -139,6 +182,16 @@ QString CatalogueFile::problem(const uchar *data, qsizetype size)
         }
         if (!everyLookupEnds(data + h.hashOffset, h.hashSize, swapped))
             return QStringLiteral("hash table where a lookup never ends");
+    }
+    // The header is the translation of the empty original.
+    for (quint32 i = 0; i < h.stringCount; ++i) {
+        if (loadWord(data + h.originalsOffset + 8ull * i, swapped) != 0)
+            continue;
+        const char *header =
+            reinterpret_cast<const char *>(data) + loadWord(data + h.translationsOffset + 8ull * i + 4, swapped);
+        if (!pluralRuleDividesSafely(header))
+            return QStringLiteral("plural rule that may divide by zero");
+        break;
     }
     return QString();
 }

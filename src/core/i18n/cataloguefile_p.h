@@ -99,8 +99,9 @@ public:
 
     /// Why gettext must not be given @p data, or an empty string when it
     /// may: every string of both tables lies inside the file and ends in a
-    /// NUL there, and every lookup through the hash table ends, as gettext
-    /// checks neither.
+    /// NUL there, every lookup through the hash table ends, and the plural
+    /// rule of the header divides by constants only, as gettext checks none
+    /// of these.
     static QString problem(const uchar *data, qsizetype size);
 
 private:
