@@ -20,6 +20,7 @@
 #include "appsettings.h"
 #include "converterstartup.h"
 #include "currency/rateserver.h"
+#include "testutil.h"
 
 #include <cstdio>
 
@@ -252,7 +253,7 @@ void TestConverterApp::swap()
     const ParseResult again = Converter().parse(swapped, QLocale());
     QVERIFY2(again.isValid(), qPrintable(again.errorString()));
     QCOMPARE(textOf(m_window, "resultText"), again.convertedValue().toString());
-    QCOMPARE(again.value().number(), QLocale().toDouble(QLocale().toString(result.number(), 'g', 15)));
+    COMPARE_EXACT(again.value().number(), QLocale().toDouble(QLocale().toString(result.number(), 'g', 15)));
 }
 
 // The choice is stored and a restart asked for; a new process shows the
@@ -369,7 +370,7 @@ void TestConverterApp::highDpi()
     QVERIFY(child.waitForFinished(waitLimit));
     QCOMPARE(child.exitCode(), 0);
     const QImage image(QStringLiteral(VELMORA_SCREENSHOT_DIR "/scale-2.png"));
-    QCOMPARE(image.devicePixelRatio(), 1.0);
+    COMPARE_EXACT(image.devicePixelRatio(), 1.0);
     QCOMPARE(image.width(), 2 * m_window->width());
     QCOMPARE(image.height(), 2 * m_window->height());
 }
