@@ -843,6 +843,8 @@ void TestConvertTool::writeErrors_data()
     QTest::newRow("standard input to a full disk")
         << "\"$0\" - >/dev/full" << QByteArray("1 km mi\n2 km mi\n") << 1 << "" << full;
     QTest::newRow("closed standard output") << "\"$0\" 100 km mi >&-" << QByteArray() << 1 << "" << closed;
+    QTest::newRow("closed standard input and output")
+        << "\"$0\" 100 km mi <&- >&-" << QByteArray() << 1 << "" << closed;
     QTest::newRow("closed, standard input") << "\"$0\" - >&-" << QByteArray("1 km mi\n") << 1 << "" << closed;
     QTest::newRow("search, closed") << "\"$0\" --search mile >&-" << QByteArray() << 1 << "" << closed;
     QTest::newRow("broken UTF-8 in an argument")
@@ -852,6 +854,10 @@ void TestConvertTool::writeErrors_data()
     QTest::newRow("downloads switched off")
         << "\"$0\" --update-rates" << QByteArray() << 1 << ""
         << "velmora-convert: no download started: downloads are switched off (LUMOVELMORA_NO_DOWNLOAD)\n";
+    QTest::newRow("rates from a URL that is not https")
+        << "unset LUMOVELMORA_NO_DOWNLOAD; LUMOVELMORA_RATES_URL=http://127.0.0.1:9/rates.xml \"$0\" --update-rates"
+        << QByteArray() << 1 << ""
+        << "velmora-convert: no download started: LUMOVELMORA_RATES_URL is not an https URL\n";
     QTest::newRow("no arguments, not a terminal") << "\"$0\" </dev/null" << QByteArray() << 2 << ""
                                                   << "velmora-convert: missing AMOUNT and UNIT\n"
                                                      "Try 'velmora-convert --help' for more information.\n";

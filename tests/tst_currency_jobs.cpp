@@ -2,6 +2,7 @@
 // What an application gets from a rate download besides its end: why no
 // download started, its progress, and a way to abort it.
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void abort();
     void abortAfterTheEnd();
     void ownReplyProgress();
+    void ownReplyFinished_data();
+    void ownReplyFinished();
 
 private:
     void putTable(qint64 ageSeconds);
@@ -335,6 +338,43 @@ void TestCurrencyJobs::ownReplyProgress()
     QCOMPARE(outcomeText(aborted.outcome), outcomeText(UpdateJob::NetworkError));
     QCOMPARE(aborted.error, QStringLiteral("the download was aborted"));
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    delete reply;
+}
+
+void TestCurrencyJobs::ownReplyFinished_data()
+{
+    QTest::addColumn<bool>("closedPort");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("succeeded") << false << int(UpdateJob::Updated);
+    QTest::newRow("failed") << true << int(UpdateJob::NetworkError);
+}
+
+// A job bound to a reply that has already finished still finishes, once,
+// instead of waiting for a signal that will never come again.
+void TestCurrencyJobs::ownReplyFinished()
+{
+    QFETCH(bool, closedPort);
+    QFETCH(int, outcome);
+    quint16 port = m_server->port();
+    if (closedPort) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(
+        QNetworkRequest(QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(QLatin1String(ratesPath)))));
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(waitLimit, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(reply->isFinished());
+
+    JobRecord record;
+    QVERIFY(waitForJob(new UpdateJob(reply), &record));
+    QCOMPARE(record.finished, 1);
+    QCOMPARE(outcomeText(record.outcome), outcomeText(outcome));
+    QCOMPARE(record.error.isEmpty(), !closedPort);
     delete reply;
 }
 

@@ -206,6 +206,11 @@ void TestParseReadings::refusals_data()
                                                        << QList<int>();
     QTest::newRow("misspelt near two units") << QStringLiteral("1 centigrad") << ParseResult::AmbiguousUnit
                                              << QStringLiteral("centigrad") << QList<int>();
+    // Suggestions of the target's category first, then the others.
+    QTest::newRow("suggestions in the target's category") << QStringLiteral("1 Gmz in kg") << ParseResult::UnknownUnit
+                                                          << QStringLiteral("Gmz") << QList<int>{Gram, Gigameter};
+    QTest::newRow("suggestions without a target") << QStringLiteral("1 Gmz") << ParseResult::UnknownUnit
+                                                  << QStringLiteral("Gmz") << QList<int>{Gigameter, Gram};
     QTest::newRow("target of another category") << QStringLiteral("100 km kg") << ParseResult::MixedCategories
                                                 << QStringLiteral("kg") << QList<int>{Kilogram};
     QTest::newRow("W is the watt, not a keyword") << QStringLiteral("10 kW W") << ParseResult::NoError << QString()

@@ -29,6 +29,8 @@ struct ParseFailure {
     // returned, from failedText within this category.
     bool suggestionsPending = false;
     CategoryId suggestIn = InvalidCategory;
+    bool suggestElsewhere = false; // then from every category
+
 
     bool failed() const { return error != ParseResult::NoError; }
 };

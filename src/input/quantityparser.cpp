@@ -38,9 +38,19 @@ ParseResult failure(const ParseFailure &why)
     auto *d = new ParseResultPrivate;
     d->error = why.error;
     d->failedText = why.failedText;
-    d->suggestions = why.suggestionsPending
-        ? withoutText(UnitIndex::instance().suggest(why.failedText, why.suggestIn, 5), why.failedText)
-        : why.suggestions;
+    d->suggestions = why.suggestions;
+    if (why.suggestionsPending) {
+        constexpr int maximumSuggestions = 5;
+        const UnitIndex &index = UnitIndex::instance();
+        d->suggestions = withoutText(index.suggest(why.failedText, why.suggestIn, maximumSuggestions), why.failedText);
+        if (why.suggestElsewhere && why.suggestIn != InvalidCategory && d->suggestions.size() < maximumSuggestions) {
+            for (const UnitMatch &m : withoutText(index.suggest(why.failedText, InvalidCategory, maximumSuggestions),
+                                                  why.failedText)) {
+                if (d->suggestions.size() < maximumSuggestions && !d->suggestions.contains(m))
+                    d->suggestions.append(m);
+            }
+        }
+    }
     return ParseResultPrivate::handle(d);
 }
 
@@ -408,7 +418,12 @@ Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, 
                     choices.append(m.unit());
             }
         } else {
-            return {unknown(ParseResult::UnknownUnit, first.unitText, InvalidCategory, {})};
+            // With a target, the suggestions of its category first.
+            ParseFailure failed = unknown(ParseResult::UnknownUnit, first.unitText, InvalidCategory, {});
+            if (target)
+                failed.suggestIn = targetCategories(*target).value(0, InvalidCategory);
+            failed.suggestElsewhere = true;
+            return {failed};
         }
     }
     // A candidate of the target's category beats any other; where the text

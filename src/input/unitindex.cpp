@@ -440,11 +440,22 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
 
 void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
 {
-    std::sort(found.begin(), found.end(), [](const Candidate &a, const Candidate &b) {
+    // "km/-2" and "km^2" are ways to write "km²", not names to offer first.
+    const auto isSpellingVariant = [this](const Candidate &c) {
+        const QString &name = m_names[std::size_t(c.name)].name;
+        return name.contains(QLatin1StringView("/-")) || name.contains(QLatin1Char('^'));
+    };
+    std::sort(found.begin(), found.end(), [&](const Candidate &a, const Candidate &b) {
         if (a.kind != b.kind)
             return a.kind < b.kind;
         if (a.distance != b.distance)
             return a.distance < b.distance;
+        // Inexact candidates: names and symbols before spelling variants.
+        if (a.kind != UnitMatch::ExactMatch) {
+            const bool variantA = isSpellingVariant(a);
+            if (variantA != isSpellingVariant(b))
+                return !variantA;
+        }
         // A unit's own name before another unit's symbol or description,
         // a language's own names before the English ones it keeps.
         if (a.rank != b.rank)

@@ -57,9 +57,13 @@ bool holdOpen(int descriptor, int flags)
 {
     if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
         return true;
+    // open() takes the lowest free descriptor, which may be a lower one
+    // that is closed too.
     const int opened = open("/dev/null", flags);
-    if (opened != descriptor && opened >= 0)
+    if (opened >= 0 && opened != descriptor) {
+        dup2(opened, descriptor);
         close(opened);
+    }
     return false;
 }
 

@@ -162,6 +162,30 @@ public:
         m_reply->abort();
     }
 
+    // Reports the end once; later calls, and the reply's own finished()
+    // after a queued call, do nothing.
+    void end()
+    {
+        TransferEnd result;
+        if (!m_stopReason.isEmpty()) {
+            result.kind = m_stopKind;
+            result.error = m_stopReason;
+        } else if (m_reply->error() != QNetworkReply::NoError) {
+            result.kind = TransferEnd::Failed;
+            result.error = failureText();
+        } else {
+            result.kind = TransferEnd::Received;
+            // A watched reply's body is the application's to read.
+            if (m_maxBodySize > 0)
+                result.body = m_reply->read(m_maxBodySize + 1);
+        }
+        // Once only, and not into whoever started it after it is gone.
+        const std::function<void(const TransferEnd &)> finished = std::move(m_events.finished);
+        m_events = TransferEvents();
+        if (finished)
+            finished(result);
+    }
+
 private:
     // An endless or huge body is cut off as soon as it passes the limit.
     void checkSize()
@@ -199,27 +223,6 @@ private:
         return redactedErrorText(m_reply->errorString(), {m_requested, m_answering, m_reply->url()}, fallback);
     }
 
-    void end()
-    {
-        TransferEnd result;
-        if (!m_stopReason.isEmpty()) {
-            result.kind = m_stopKind;
-            result.error = m_stopReason;
-        } else if (m_reply->error() != QNetworkReply::NoError) {
-            result.kind = TransferEnd::Failed;
-            result.error = failureText();
-        } else {
-            result.kind = TransferEnd::Received;
-            // A watched reply's body is the application's to read.
-            if (m_maxBodySize > 0)
-                result.body = m_reply->read(m_maxBodySize + 1);
-        }
-        // Once only, and not into whoever started it after it is gone.
-        const std::function<void(const TransferEnd &)> finished = std::move(m_events.finished);
-        m_events = TransferEvents();
-        if (finished)
-            finished(result);
-    }
 
     QNetworkReply *m_reply;
     QUrl m_requested;
@@ -278,7 +281,14 @@ void abortTransfer(QObject *transfer)
 QObject *watchReply(QObject *object, TransferEvents events)
 {
     auto *reply = qobject_cast<QNetworkReply *>(object);
-    return reply ? new Transfer(reply, std::move(events), 0) : nullptr;
+    if (!reply)
+        return nullptr;
+    auto *transfer = new Transfer(reply, std::move(events), 0);
+    // A finished reply says so no more: its end is reported from the event
+    // loop, as a live one's would be.
+    if (reply->isFinished())
+        QMetaObject::invokeMethod(transfer, &Transfer::end, Qt::QueuedConnection);
+    return transfer;
 }
 
 const NetworkBackend backend = {NetworkBackend::interfaceVersion,
