@@ -854,6 +854,10 @@ void TestConvertTool::writeErrors_data()
     QTest::newRow("downloads switched off")
         << "\"$0\" --update-rates" << QByteArray() << 1 << ""
         << "velmora-convert: no download started: downloads are switched off (LUMOVELMORA_NO_DOWNLOAD)\n";
+    QTest::newRow("rates from a URL that is not https")
+        << "unset LUMOVELMORA_NO_DOWNLOAD; LUMOVELMORA_RATES_URL=http://127.0.0.1:9/rates.xml \"$0\" --update-rates"
+        << QByteArray() << 1 << ""
+        << "velmora-convert: no download started: LUMOVELMORA_RATES_URL is not an https URL\n";
     QTest::newRow("no arguments, not a terminal") << "\"$0\" </dev/null" << QByteArray() << 2 << ""
                                                   << "velmora-convert: missing AMOUNT and UNIT\n"
                                                      "Try 'velmora-convert --help' for more information.\n";

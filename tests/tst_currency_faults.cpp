@@ -86,6 +86,9 @@ struct JobResult {
 
 enum ServerMode { Answer, Silent, Trickle, Endless, AnswerWithoutLength, UntrustedServer, OtherHostServer };
 
+// The whole transfer's limit for the servers that never answer in full.
+constexpr char stallTimeout[] = "0.3";
+
 // The largest rate document a download may bring, as documented.
 constexpr qsizetype documentLimit = 128 * 1024;
 
@@ -199,7 +202,8 @@ void TestCurrencyFaults::downloadFaults_data()
     QTest::addColumn<QString>("errorPart");
 
     const QString networkError = QLatin1String(networkErrorMessage);
-    const QString timedOut = QStringLiteral("no complete answer within 1 s");
+    // The stalled rows have a shorter limit of their own (stallTimeout).
+    const QString timedOut = QStringLiteral("no complete answer within 0.3 s");
     QTest::newRow("accepts and never answers") << int(Silent) << 200 << QByteArray() << QByteArray() << false
                                                << int(UpdateJob::NetworkError) << int(QtWarningMsg) << networkError
                                                << timedOut;
@@ -287,7 +291,15 @@ void TestCurrencyFaults::downloadFaults()
 
     LogRecorder log;
     JobResult result;
-    runJob(&result);
+    {
+        // A server that stalls is given less time than one that answers.
+        if (mode == Silent || mode == Trickle)
+            qputenv("LUMOVELMORA_RATES_TIMEOUT", stallTimeout);
+        struct Restore {
+            ~Restore() { qputenv("LUMOVELMORA_RATES_TIMEOUT", "1"); }
+        } restore;
+        runJob(&result);
+    }
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(result.finished, 1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // The converter window as a person uses it: real key events on the real
 // window, offscreen.
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include "appsettings.h"
 #include "converterstartup.h"
 #include "currency/rateserver.h"
+#include "testutil.h"
 
 #include <cstdio>
 
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void completionByKeyboard();
     void didYouMean();
     void swap();
+    void pickTarget();
+    void accessibleNames();
     void switchLanguage();
     void failingRefresh();
     void successfulRefresh();
@@ -252,7 +256,55 @@ void TestConverterApp::swap()
     const ParseResult again = Converter().parse(swapped, QLocale());
     QVERIFY2(again.isValid(), qPrintable(again.errorString()));
     QCOMPARE(textOf(m_window, "resultText"), again.convertedValue().toString());
-    QCOMPARE(again.value().number(), QLocale().toDouble(QLocale().toString(result.number(), 'g', 15)));
+    COMPARE_EXACT(again.value().number(), QLocale().toDouble(QLocale().toString(result.number(), 'g', 15)));
+}
+
+// A target unit picked by keyboard gives one result in that unit.
+void TestConverterApp::pickTarget()
+{
+    clearAndType(QStringLiteral("3 km"));
+    QQuickItem *target = item(m_window, "targetBox");
+    QCOMPARE(target->property("currentIndex").toInt(), 0);
+    focus("targetBox");
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QTest::keyClick(m_window, Qt::Key_Down);
+    const Unit second = Converter().category(LengthCategory).units().at(1);
+    QCOMPARE(m_settings->targetUnitId(), int(second.id()));
+    QTRY_VERIFY(item(m_window, "resultText")->isVisible());
+    QCOMPARE(textOf(m_window, "resultText"), Value(3, QStringLiteral("km")).convertTo(second).toString());
+    QVERIFY(!item(m_window, "resultList")->isVisible());
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QCOMPARE(m_settings->targetUnitId(), int(InvalidUnit));
+    QTRY_VERIFY(item(m_window, "resultList")->isVisible());
+}
+
+// Every control reachable by Tab has a name for screen readers.
+void TestConverterApp::accessibleNames()
+{
+    clearAndType(QStringLiteral("3 xkm"));
+    QStringList unnamed;
+    int reached = 0;
+    QQuickItem *first = m_window->activeFocusItem();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QQuickItem *focused = m_window->activeFocusItem();
+        if (!focused || focused == first)
+            break;
+        ++reached;
+        // The control, not its inner text editor, carries the name.
+        QQuickItem *control = focused;
+        while (control && control->objectName().isEmpty() && control->parentItem())
+            control = control->parentItem();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        if (name.isEmpty())
+            unnamed << QString::fromLatin1(focused->metaObject()->className()) + QLatin1Char(' ')
+                    + (control ? control->objectName() : QString());
+    }
+    // The did-you-mean button, the target and language pickers, the category, the refresh.
+    QVERIFY2(reached >= 5, qPrintable(QString::number(reached)));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 // The choice is stored and a restart asked for; a new process shows the
@@ -369,7 +421,7 @@ void TestConverterApp::highDpi()
     QVERIFY(child.waitForFinished(waitLimit));
     QCOMPARE(child.exitCode(), 0);
     const QImage image(QStringLiteral(VELMORA_SCREENSHOT_DIR "/scale-2.png"));
-    QCOMPARE(image.devicePixelRatio(), 1.0);
+    COMPARE_EXACT(image.devicePixelRatio(), 1.0);
     QCOMPARE(image.width(), 2 * m_window->width());
     QCOMPARE(image.height(), 2 * m_window->height());
 }

@@ -65,9 +65,10 @@ QString withoutRateText(int count)
 int updateRates(int &argc, char **argv, const Converter &converter, Output &output)
 {
     QCoreApplication app(argc, argv);
-    // The tool says what became of the download itself; the library's log
-    // would say it a second time. QT_LOGGING_RULES still turns it on.
-    QLoggingCategory::setFilterRules(QStringLiteral("lumo.velmora.debug=false\nlumo.velmora.info=false"));
+    // The tool says what became of the download itself, failures included;
+    // the library's log would say it a second time. QT_LOGGING_RULES still
+    // turns it on.
+    QLoggingCategory::setFilterRules(QStringLiteral("lumo.velmora=false"));
 
     // A period of 0 asks for a download unless the table was saved this second.
     UpdateJob *job = converter.category(CurrencyCategory).syncConversionTable(std::chrono::seconds(0));
