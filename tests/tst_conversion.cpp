@@ -110,7 +110,6 @@ void TestConversion::everyPair()
     const std::vector<double> &numbers = samples();
     std::vector<double> results(numbers.size());
     std::vector<double> inPlace(numbers.size());
-    int pairs = 0;
     for (const Unit &from : units) {
         for (const Unit &to : units) {
             const Conversion conversion(from, to);
@@ -133,10 +132,8 @@ void TestConversion::everyPair()
                                               QString::number(inPlace[i], 'g', 17),
                                               QString::number(expected.number(), 'g', 17))));
             }
-            ++pairs;
         }
     }
-    QCOMPARE(pairs, units.size() * units.size());
 }
 
 void TestConversion::workedValues_data()

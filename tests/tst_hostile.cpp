@@ -240,8 +240,11 @@ void TestHostile::widthAndPrecision()
     const QChar fill(u'*');
     const QString text = unit.toString(number, width, format, precision, fill);
     const QString symbolText = unit.toSymbolString(number, width, format, precision, fill);
-    QCOMPARE(text, unit.toString(number, boundedWidth, format, boundedPrecision, fill));
-    QCOMPARE(symbolText, unit.toSymbolString(number, boundedWidth, format, boundedPrecision, fill));
+    // Past the bounds, as at them.
+    if (boundedWidth != width || boundedPrecision != precision) {
+        QCOMPARE(text, unit.toString(number, boundedWidth, format, boundedPrecision, fill));
+        QCOMPARE(symbolText, unit.toSymbolString(number, boundedWidth, format, boundedPrecision, fill));
+    }
     // A positive width fills on the left, a negative one on the right.
     const QString padding(qMax<qsizetype>(0, qAbs(boundedWidth) - numberText.size()), fill);
     const QString filled = boundedWidth < 0 ? numberText + padding : padding + numberText;
