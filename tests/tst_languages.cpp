@@ -101,6 +101,10 @@ void TestLanguages::renderings_data()
         row("imperial gallon", Value(3, GallonImperial).toString(), "3 gallons");
         row("US gallon", Value(1, GallonUSLiquid).toString(), "1 US gallon");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2.5 km");
+        row("1234567.5", Value(1234567.5, Meter).toString(0, 'f', 1), "1,234,567.5 metres");
+        row("2200000", Value(2200000, Meter).toString(), "2,200,000 metres");
+        row("64-bit whole", Value(36e12, Erg).toString(), "36,000,000,000,000 ergs");
+        row("fraction below two", Value(1.5, Mile).toString(), "1.5 miles");
     } else if (lang == QLatin1String("en")) {
         row("category", converter.category(LengthCategory).name(), "Length");
         row("integer", Value(5, Kilometer).toString(), "5 kilometers");
@@ -108,6 +112,11 @@ void TestLanguages::renderings_data()
         row("real", Value(2.5, Meter).toString(), "2.5 meters");
         row("grouping", Value(1234.5, Meter).toString(), "1,234.5 meters");
         row("symbol", Value(2.5, Kilometer).toSymbolString(), "2.5 km");
+        row("1234567.5", Value(1234567.5, Meter).toString(0, 'f', 1), "1,234,567.5 meters");
+        row("2200000", Value(2200000, Meter).toString(), "2,200,000 meters");
+        row("64-bit whole", Value(36e12, Erg).toString(), "36,000,000,000,000 ergs");
+        row("one written with a zero", Value(1, Mile).toString(0, 'f', 1), "1.0 miles");
+        row("explicit locale", Value(2200000, Meter).toString(QLocale::Spanish), "2.200.000 meters");
     } else if (lang == QLatin1String("es")) {
         row("category", converter.category(LengthCategory).name(), "Longitud");
         row("integer", Value(5, Kilometer).toString(), "5 kilómetros");
