@@ -7,6 +7,10 @@
 
 #include <QLocale>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <vector>
 
 #include "testutil.h"
 
@@ -43,6 +47,8 @@ class TestParseReadings : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // First, while the search structures are not yet made.
+    void firstSearchesOnManyThreads();
     void readings_data();
     void readings();
     void refusals_data();
@@ -50,6 +56,47 @@ private Q_SLOTS:
     void suggestionsNeverRepeatTheText_data();
     void suggestionsNeverRepeatTheText();
 };
+
+void TestParseReadings::firstSearchesOnManyThreads()
+{
+    // The index is made at the first search and its inexact parts at the
+    // first inexact one: threads that all start at once see one index.
+    const auto searches = [](const Converter &converter) {
+        QStringList out;
+        const ParseResult upper = converter.parse(QStringLiteral("1 KM"), QLocale::c());
+        out << QString::number(upper.value().unit().id());
+        for (const UnitMatch &m : converter.matchUnits(QStringLiteral("kilomter")))
+            out << m.name();
+        for (const UnitMatch &m : converter.completeUnits(QStringLiteral("ki")))
+            out << m.name();
+        out << QString::number(converter.parse(QStringLiteral("3 fot m"), QLocale::c()).error());
+        return out.join(QLatin1Char(' '));
+    };
+    constexpr int threadCount = 4;
+    std::vector<QString> seen(threadCount);
+    std::atomic<int> ready{0};
+    std::vector<QThread *> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.push_back(QThread::create([&, t] {
+            const Converter converter;
+            ++ready;
+            // Bounded wait for the others, so that the first uses overlap.
+            for (int spin = 0; ready.load() < threadCount && spin < 10000000; ++spin)
+                QThread::yieldCurrentThread();
+            seen[std::size_t(t)] = searches(converter);
+        }));
+    }
+    for (QThread *thread : threads)
+        thread->start();
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+    const QString expected = searches(Converter());
+    QVERIFY(expected.startsWith(QString::number(Kilometer) + QLatin1Char(' ')));
+    for (const QString &result : seen)
+        QCOMPARE(result, expected);
+}
 
 void TestParseReadings::readings_data()
 {
