@@ -7,6 +7,10 @@
 
 #include <QLocale>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <vector>
 
 #include "testutil.h"
 
@@ -43,6 +47,8 @@ class TestParseReadings : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // First, while the search structures are not yet made.
+    void firstSearchesOnManyThreads();
     void readings_data();
     void readings();
     void refusals_data();
@@ -50,6 +56,47 @@ private Q_SLOTS:
     void suggestionsNeverRepeatTheText_data();
     void suggestionsNeverRepeatTheText();
 };
+
+void TestParseReadings::firstSearchesOnManyThreads()
+{
+    // The index is made at the first search and its inexact parts at the
+    // first inexact one: threads that all start at once see one index.
+    const auto searches = [](const Converter &converter) {
+        QStringList out;
+        const ParseResult upper = converter.parse(QStringLiteral("1 KM"), QLocale::c());
+        out << QString::number(upper.value().unit().id());
+        for (const UnitMatch &m : converter.matchUnits(QStringLiteral("kilomter")))
+            out << m.name();
+        for (const UnitMatch &m : converter.completeUnits(QStringLiteral("ki")))
+            out << m.name();
+        out << QString::number(converter.parse(QStringLiteral("3 fot m"), QLocale::c()).error());
+        return out.join(QLatin1Char(' '));
+    };
+    constexpr int threadCount = 4;
+    std::vector<QString> seen(threadCount);
+    std::atomic<int> ready{0};
+    std::vector<QThread *> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.push_back(QThread::create([&, t] {
+            const Converter converter;
+            ++ready;
+            // Bounded wait for the others, so that the first uses overlap.
+            for (int spin = 0; ready.load() < threadCount && spin < 10000000; ++spin)
+                QThread::yieldCurrentThread();
+            seen[std::size_t(t)] = searches(converter);
+        }));
+    }
+    for (QThread *thread : threads)
+        thread->start();
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait(60000));
+        delete thread;
+    }
+    const QString expected = searches(Converter());
+    QVERIFY(expected.startsWith(QString::number(Kilometer) + QLatin1Char(' ')));
+    for (const QString &result : seen)
+        QCOMPARE(result, expected);
+}
 
 void TestParseReadings::readings_data()
 {
@@ -68,6 +115,8 @@ void TestParseReadings::readings_data()
     QTest::newRow("btu") << QStringLiteral("1 btu") << en << 1.0 << BTU << none;
     QTest::newRow("yds") << QStringLiteral("3 yds") << en << 3.0 << Yard << none;
     QTest::newRow("cc") << QStringLiteral("250 cc") << en << 250.0 << CubicCentimeter << none;
+    QTest::newRow("capitalised word") << QStringLiteral("1 Day") << en << 1.0 << Day << none;
+    QTest::newRow("capitalised abbreviation") << QStringLiteral("60 Mph") << en << 60.0 << MilePerHour << none;
     QTest::newRow("kn is the knot") << QStringLiteral("12 kn") << en << 12.0 << Knot << none;
     QTest::newRow("centigrade") << QStringLiteral("100 centigrade") << en << 100.0 << Celsius << none;
     QTest::newRow("degrees Celsius") << QStringLiteral("21 degrees Celsius") << en << 21.0 << Celsius << none;
@@ -184,6 +233,11 @@ void TestParseReadings::refusals_data()
                                << QList<int>();
     QTest::newRow("qualifier of another unit") << QStringLiteral("1 metric mile") << ParseResult::UnknownUnit
                                                << QStringLiteral("metric") << QList<int>();
+    // Another locale's digit grouping: not one foot, nor a number and "000".
+    QTest::newRow("apostrophe grouping in English") << QStringLiteral("1'000 m") << ParseResult::AmbiguousNumber
+                                                    << QStringLiteral("1'000") << QList<int>();
+    QTest::newRow("blank grouping in English") << QStringLiteral("1 000 m") << ParseResult::AmbiguousNumber
+                                               << QStringLiteral("1 000") << QList<int>();
     // Folded case that lands on another unit.
     QTest::newRow("pa is no pascal by case") << QStringLiteral("3 pa") << ParseResult::AmbiguousUnit
                                              << QStringLiteral("pa") << QList<int>{Pascal};
@@ -191,6 +245,8 @@ void TestParseReadings::refusals_data()
                                           << QStringLiteral("Ha") << QList<int>();
     QTest::newRow("kb: bits or bytes") << QStringLiteral("1 kb in kB") << ParseResult::NoError
                                        << QString() << QList<int>();
+    QTest::newRow("Mhz: mega or milli") << QStringLiteral("1 Mhz") << ParseResult::AmbiguousUnit
+                                        << QStringLiteral("Mhz") << QList<int>{Megahertz};
     QTest::newRow("kpa by case") << QStringLiteral("1 kpa") << ParseResult::AmbiguousUnit << QStringLiteral("kpa")
                                  << QList<int>{Kilopascal};
     // A misspelt source is no reason to drop the target.

@@ -91,6 +91,11 @@ lacks mi 1.75 h m
 offers cm 5 ft 3 in to c
 lacks cd 5 ft 3 in to c
 offers °F --symbols -40 °C in °
+# Inside one quoted argument, after its keyword.
+offers '100 km in miles' "'100 km in mil"
+lacks '100 km in mph' "'100 km in m"
+offers '100 km in nautical mile' "'100 km in naut"
+expect "" "'100"
 # The amount, an option's value and a fourth word get nothing.
 expect "" 10
 expect "" --precision ""

@@ -20,6 +20,18 @@ out=$("$tool" --version)
 test "$out" = "velmora-convert $version" || { echo "--version printed '$out'"; exit 1; }
 out=$("$tool" 100 km mi)
 test "$out" = "62.1373 miles" || { echo "100 km mi printed '$out'"; exit 1; }
+# One line out for each line in, the number alone, JSON read back.
+out=$(printf '100 km mi\nzorkmid\n1 mi km\n' | "$tool" - 2>/dev/null) && { echo "- succeeded with a failing line"; exit 1; }
+test "$out" = "$(printf '62.1373 miles\n\n1.60934 kilometers')" || { echo "- printed '$out'"; exit 1; }
+out=$("$tool" -t 160 cm 'ft;in')
+test "$out" = "5 2.99" || { echo "-t 160 cm ft;in printed '$out'"; exit 1; }
+if command -v python3 >/dev/null; then
+    "$tool" --json 100 km mi | python3 -c 'import json, sys; d = json.load(sys.stdin); sys.exit(d["result"] != 62.137273664980675 or d["text"] != "62.1373 miles")' ||
+        { echo "--json 100 km mi is not the expected object"; exit 1; }
+fi
+status=0
+"$tool" </dev/null 2>/dev/null || status=$?
+test "$status" = 2 || { echo "no arguments, not on a terminal: status $status"; exit 1; }
 readelf -d "$tool" | grep -q 'RUNPATH.*\$ORIGIN' || { echo "no RUNPATH relative to \$ORIGIN"; readelf -d "$tool"; exit 1; }
 
 # The catalogues beside the tool, not the configured prefix's, are the ones

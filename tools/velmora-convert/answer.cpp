@@ -13,6 +13,7 @@
 #include "rates.h"
 
 #include <cmath>
+#include <cstdio>
 
 using namespace Velmora;
 
@@ -62,6 +63,30 @@ bool isPlainNumber(const QString &word, double &number)
     bool ok = false;
     number = word.toDouble(&ok);
     return ok && std::isfinite(number);
+}
+
+// One line of the standard input, without its line break, at most @p limit
+// bytes of it (the rest is skipped); false at the end of the input. NUL bytes
+// stay in the line, to be refused with it.
+bool readLine(QByteArray &line, qsizetype limit, bool &cut)
+{
+    line.clear();
+    cut = false;
+    int c = 0;
+    while ((c = getc_unlocked(stdin)) != EOF && c != '\n') {
+        if (line.size() < limit)
+            line.append(char(c));
+        else
+            cut = true;
+    }
+    return c == '\n' || !line.isEmpty() || cut;
+}
+
+QString tooLongText()
+{
+    return TOOL_I18NP("the text is longer than %1 character", "the text is longer than %1 characters",
+                      ParseResult::maximumTextLength())
+        .arg(QLocale().toString(ParseResult::maximumTextLength()));
 }
 
 QStringList wordsOf(const QString &text)
@@ -321,9 +346,7 @@ void Answerer::refuse(Answer &a, const ParseResult &result, const QString &text)
         a.message = TOOL_I18N("nothing to convert");
         break;
     case ParseResult::TextTooLong:
-        a.message = TOOL_I18NP("the text is longer than %1 character", "the text is longer than %1 characters",
-                               ParseResult::maximumTextLength())
-                        .arg(QLocale().toString(ParseResult::maximumTextLength()));
+        a.message = tooLongText();
         break;
     case ParseResult::InvalidCharacters:
         a.message = TOOL_I18N("the text holds control characters or broken characters");
@@ -421,6 +444,44 @@ CategoryId Answerer::categoryOf(const QString &text) const
             return unit.categoryId();
     }
     return InvalidCategory;
+}
+
+// One query per line, each answered by one line; the status is that of the
+// worst line. Reading stops when the output cannot be written.
+int answerStandardInput(const Answerer &answerer, Output &output)
+{
+    const qsizetype longest = ParseResult::maximumTextLength();
+    int status = Success;
+    qint64 number = 0;
+    QByteArray line;
+    bool cut = false;
+    while (readLine(line, longest * 4, cut)) {
+        ++number;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        Answer answer;
+        if (cut) {
+            // A line longer than any query is answered once.
+            answer.input = QString::fromUtf8(line.left(64)) + QStringLiteral("…");
+            answer.failure = Answer::Refused;
+            answer.parseError = ParseResult::TextTooLong;
+            answer.message = tooLongText();
+        } else {
+            answer = answerer.answerLine(line);
+        }
+        // An empty line is answered by an empty line, and is no failure.
+        const bool blank = answer.parseError == ParseResult::EmptyText;
+        if (blank)
+            answer.message.clear();
+        else if (!answer.ok())
+            // Translators: the line of the standard input a message is about.
+            answer.where = TOOL_I18N("line %1: ").arg(QLocale().toString(number));
+        if (!output.write(answer, true))
+            return ConversionFailed;
+        if (!answer.ok() && !blank)
+            status = ConversionFailed;
+    }
+    return status;
 }
 
 } // namespace VelmoraConvert

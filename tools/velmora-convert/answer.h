@@ -110,4 +110,8 @@ private:
     const Output &m_output;
 };
 
+/// Answers each line of the standard input by one line of output; the
+/// status is that of the worst line. Reading stops when output cannot be written.
+int answerStandardInput(const Answerer &answerer, Output &output);
+
 } // namespace VelmoraConvert

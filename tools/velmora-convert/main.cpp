@@ -87,63 +87,6 @@ void bindCatalogues(const char *argv0)
     bind_textdomain_codeset(VELMORA_TOOL_DOMAIN, "UTF-8");
 }
 
-// One line of the standard input, without its line break, at most @p limit
-// bytes of it (the rest is skipped); false at the end of the input. NUL bytes
-// stay in the line, to be refused with it.
-bool readLine(QByteArray &line, qsizetype limit, bool &cut)
-{
-    line.clear();
-    cut = false;
-    int c = 0;
-    while ((c = getc_unlocked(stdin)) != EOF && c != '\n') {
-        if (line.size() < limit)
-            line.append(char(c));
-        else
-            cut = true;
-    }
-    return c == '\n' || !line.isEmpty() || cut;
-}
-
-// One query per line, each answered by one line; the status is that of the
-// worst line. Reading stops when the output cannot be written.
-int answerStandardInput(const Answerer &answerer, Output &output)
-{
-    const qsizetype longest = ParseResult::maximumTextLength();
-    int status = Success;
-    qint64 number = 0;
-    QByteArray line;
-    bool cut = false;
-    while (readLine(line, longest * 4, cut)) {
-        ++number;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        Answer answer;
-        if (cut) {
-            // A line longer than any query is answered once.
-            answer.input = QString::fromUtf8(line.left(64)) + QStringLiteral("…");
-            answer.failure = Answer::Refused;
-            answer.parseError = ParseResult::TextTooLong;
-            answer.message = TOOL_I18NP("the text is longer than %1 character", "the text is longer than %1 characters",
-                                        longest)
-                                 .arg(QLocale().toString(longest));
-        } else {
-            answer = answerer.answerLine(line);
-        }
-        // An empty line is answered by an empty line, and is no failure.
-        const bool blank = answer.parseError == ParseResult::EmptyText;
-        if (blank)
-            answer.message.clear();
-        else if (!answer.ok())
-            // Translators: the line of the standard input a message is about.
-            answer.where = TOOL_I18N("line %1: ").arg(QLocale().toString(number));
-        if (!output.write(answer, true))
-            return ConversionFailed;
-        if (!answer.ok() && !blank)
-            status = ConversionFailed;
-    }
-    return status;
-}
-
 int convertArguments(const Converter &converter, const Options &options, Output &output)
 {
     const QStringList &words = options.positional;
