@@ -49,6 +49,7 @@ private:
     ChildRun runChild(const QString &program, const QStringList &arguments, const QString &libraryDirectory,
                       const QStringList &prefix = {});
     void putTable(qint64 ageSeconds);
+    QString relocatedLibraryDirectory() const;
 
     QTemporaryDir m_home;
     QScopedPointer<RateServer> m_server;
@@ -66,6 +67,23 @@ void TestNetworkOnDemand::initTestCase()
     m_server.reset(new RateServer(trustTestAuthority(m_home.path())));
     QVERIFY(m_server->isListening());
     QVERIFY2(QFileInfo::exists(QStringLiteral(VELMORA_INSTALLED_LIBDIR)), "the build is not installed for the tests");
+
+    // The installed files moved elsewhere, outside the build tree, as a
+    // package unpacked under another prefix would be.
+    const QString installed = QStringLiteral(VELMORA_INSTALLED_LIBDIR);
+    const QString relocated = relocatedLibraryDirectory();
+    QVERIFY(QDir().mkpath(relocated + QStringLiteral("/velmora")));
+    const QStringList libraries = QDir(installed).entryList({QStringLiteral("libvelmora.so*")}, QDir::Files);
+    QVERIFY(!libraries.isEmpty());
+    for (const QString &name : libraries)
+        QVERIFY(QFile::copy(installed + QLatin1Char('/') + name, relocated + QLatin1Char('/') + name));
+    QVERIFY(QFile::copy(installed + QStringLiteral("/velmora/velmora-network.so"),
+                        relocated + QStringLiteral("/velmora/velmora-network.so")));
+}
+
+QString TestNetworkOnDemand::relocatedLibraryDirectory() const
+{
+    return m_home.filePath(QStringLiteral("elsewhere/lib"));
 }
 
 void TestNetworkOnDemand::init()
@@ -128,6 +146,9 @@ void TestNetworkOnDemand::addPlaces()
     const QString installed = QStringLiteral(VELMORA_INSTALLED_LIBDIR);
     QTest::newRow("installed prefix") << installed << installed + QStringLiteral("/libvelmora.so")
                                       << installed + QStringLiteral("/velmora/velmora-network.so");
+    const QString relocated = relocatedLibraryDirectory();
+    QTest::newRow("relocated prefix") << relocated << relocated + QStringLiteral("/libvelmora.so")
+                                      << relocated + QStringLiteral("/velmora/velmora-network.so");
 }
 
 void TestNetworkOnDemand::convertFromTable_data()

@@ -115,6 +115,8 @@ void TestParseReadings::readings_data()
     QTest::newRow("btu") << QStringLiteral("1 btu") << en << 1.0 << BTU << none;
     QTest::newRow("yds") << QStringLiteral("3 yds") << en << 3.0 << Yard << none;
     QTest::newRow("cc") << QStringLiteral("250 cc") << en << 250.0 << CubicCentimeter << none;
+    QTest::newRow("capitalised word") << QStringLiteral("1 Day") << en << 1.0 << Day << none;
+    QTest::newRow("capitalised abbreviation") << QStringLiteral("60 Mph") << en << 60.0 << MilePerHour << none;
     QTest::newRow("kn is the knot") << QStringLiteral("12 kn") << en << 12.0 << Knot << none;
     QTest::newRow("centigrade") << QStringLiteral("100 centigrade") << en << 100.0 << Celsius << none;
     QTest::newRow("degrees Celsius") << QStringLiteral("21 degrees Celsius") << en << 21.0 << Celsius << none;
@@ -231,6 +233,11 @@ void TestParseReadings::refusals_data()
                                << QList<int>();
     QTest::newRow("qualifier of another unit") << QStringLiteral("1 metric mile") << ParseResult::UnknownUnit
                                                << QStringLiteral("metric") << QList<int>();
+    // Another locale's digit grouping: not one foot, nor a number and "000".
+    QTest::newRow("apostrophe grouping in English") << QStringLiteral("1'000 m") << ParseResult::AmbiguousNumber
+                                                    << QStringLiteral("1'000") << QList<int>();
+    QTest::newRow("blank grouping in English") << QStringLiteral("1 000 m") << ParseResult::AmbiguousNumber
+                                               << QStringLiteral("1 000") << QList<int>();
     // Folded case that lands on another unit.
     QTest::newRow("pa is no pascal by case") << QStringLiteral("3 pa") << ParseResult::AmbiguousUnit
                                              << QStringLiteral("pa") << QList<int>{Pascal};
@@ -238,6 +245,8 @@ void TestParseReadings::refusals_data()
                                           << QStringLiteral("Ha") << QList<int>();
     QTest::newRow("kb: bits or bytes") << QStringLiteral("1 kb in kB") << ParseResult::NoError
                                        << QString() << QList<int>();
+    QTest::newRow("Mhz: mega or milli") << QStringLiteral("1 Mhz") << ParseResult::AmbiguousUnit
+                                        << QStringLiteral("Mhz") << QList<int>{Megahertz};
     QTest::newRow("kpa by case") << QStringLiteral("1 kpa") << ParseResult::AmbiguousUnit << QStringLiteral("kpa")
                                  << QList<int>{Kilopascal};
     // A misspelt source is no reason to drop the target.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "numberreader_p.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -340,6 +341,15 @@ NumberReading readNumber(QStringView text, qsizetype position, const QLocale &lo
         return reading;
     }
     const QStringView mantissa = text.mid(mantissaStart, p - mantissaStart);
+    // "1'000" or "1 000" where the locale groups otherwise: another
+    // locale's grouping, not one foot and nothing, nor a number and "000".
+    if (p < text.size() && (isBlank(text[p]) || isApostrophe(text[p])) && !isLooseGroup(text[p], form)
+        && mantissa.size() <= 3 && std::all_of(mantissa.cbegin(), mantissa.cend(), isDigit)
+        && isDigitGroup(text, p + 1) && !(p + 4 < text.size() && text[p + 4] == u'/')) {
+        reading.error = ParseResult::AmbiguousNumber;
+        reading.end = p + 4;
+        return reading;
+    }
 
     // A plain whole number may start a fraction: "3/4", "1 1/2", "1½".
     if (plain) {

@@ -125,6 +125,11 @@ bool caseFoldMeansName(QStringView text, QStringView name)
     bool allCapitals = true;
     for (const QChar c : typed)
         allCapitals = allCapitals && !c.isLower();
+    // A word of three letters with its first letter capitalised ("Day",
+    // "Mph"), as keyboards do at the start of a line.
+    if (typed.size() == 3 && typed[0].isUpper() && named[0] == typed[0].toLower()
+        && typed.mid(1) == QStringView(named).mid(1))
+        return true;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         if (typed[i] == named[i] || isCaseFree(typed[i]))
             continue;
