@@ -93,33 +93,30 @@ const CachedPattern &formPattern(const TranslatableText &format, unsigned long c
     return cachedPattern(text, argumentCount, translated, format.domain(), fallback);
 }
 
+// A C form with digits after its point and no exponent.
+bool hasVisibleFraction(const char *begin, const char *end)
+{
+    bool point = false;
+    for (const char *c = begin; c != end; ++c) {
+        if (*c == 'e' || *c == 'E')
+            return false;
+        point = point || *c == '.';
+    }
+    return point && end[-1] != '.';
+}
+
 // 2^64: every whole double below it has its magnitude in a quint64.
 constexpr double wholeLimit = 18446744073709551616.0;
 
-// The C form of a number on the stack, widened for filling in.
-class Latin1Number
+// The C form of a whole number, in @p digits.
+MessagePattern::Argument wholeInC(std::array<char, 24> &digits, bool negative, quint64 magnitude)
 {
-public:
-    void assign(const char *begin, const char *end)
-    {
-        m_text.resize(end - begin);
-        for (qsizetype i = 0; i < m_text.size(); ++i)
-            m_text[i] = QLatin1Char(begin[i]);
-    }
-    void assignWhole(bool negative, quint64 magnitude)
-    {
-        std::array<char, 24> digits;
-        char *begin = digits.data();
-        if (negative && magnitude != 0)
-            *begin++ = '-';
-        const std::to_chars_result written = std::to_chars(begin, digits.data() + digits.size(), magnitude);
-        assign(digits.data(), written.ptr);
-    }
-    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
-
-private:
-    QVarLengthArray<QChar, 64> m_text;
-};
+    char *begin = digits.data();
+    if (negative && magnitude != 0)
+        *begin++ = '-';
+    const std::to_chars_result written = std::to_chars(begin, digits.data() + digits.size(), magnitude);
+    return MessagePattern::Argument(digits.data(), written.ptr - digits.data());
+}
 
 // The formatter for the "%L" placeholders, or for all of them with a locale.
 class Formatter
@@ -159,14 +156,14 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
         QString localized;
         if (locale || chosen.pattern.isLocalized(0))
             localized = formatter.get().toString(negative, magnitude);
-        const QStringView localizedView = localized;
+        const MessagePattern::Argument localizedArgument(localized);
         if (locale)
-            return chosen.pattern.fill(&localizedView, &localizedView);
-        Latin1Number plain;
+            return chosen.pattern.fill(&localizedArgument, &localizedArgument);
+        std::array<char, 24> digits;
+        MessagePattern::Argument plain;
         if (chosen.pattern.isPlain(0))
-            plain.assignWhole(negative, magnitude);
-        const QStringView plainView = plain.view();
-        return chosen.pattern.fill(&plainView, &localizedView);
+            plain = wholeInC(digits, negative, magnitude);
+        return chosen.pattern.fill(&plain, &localizedArgument);
     }
 
     // The number as written decides the form.
@@ -175,10 +172,15 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
     QString written;
     if (!cEnd)
         written = QString::number(value, format, precision);
-    const PluralOperands operands = cEnd ? PluralOperands::fromLatin1(buffer.data(), cEnd - buffer.data())
-                                         : PluralOperands::fromText(written);
     const CachedPattern *chosen = &formPattern(realFormat, 0, 1, fallback);
-    switch (chosen->rule.category(operands)) {
+    PluralOperands operands;
+    PluralCategory category = PluralCategory::Other;
+    if (!chosen->rule.fractionIsOther() || !cEnd || !hasVisibleFraction(buffer.data(), cEnd)) {
+        operands = cEnd ? PluralOperands::fromLatin1(buffer.data(), cEnd - buffer.data())
+                        : PluralOperands::fromText(written);
+        category = chosen->rule.category(operands);
+    }
+    switch (category) {
     case PluralCategory::Other:
         break;
     case PluralCategory::One:
@@ -192,32 +194,30 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
     }
     QString localized;
     NumberFormatter::TextBuffer localizedBuffer;
-    QStringView localizedView;
+    MessagePattern::Argument localizedArgument;
     if (locale || chosen->pattern.isLocalized(0)) {
         const NumberFormatter &numbers = formatter.get();
         if (cEnd && fieldWidth == 0 && numbers.writeLocalized(localizedBuffer, buffer.data(), cEnd)) {
-            localizedView = QStringView(localizedBuffer.constData(), localizedBuffer.size());
+            localizedArgument = QStringView(localizedBuffer.constData(), localizedBuffer.size());
         } else {
             localized = numbers.toString(value, buffer.data(), cEnd, fieldWidth, format, precision, fill);
-            localizedView = localized;
+            localizedArgument = QStringView(localized);
         }
     }
     if (locale)
-        return chosen->pattern.fill(&localizedView, &localizedView);
-    Latin1Number plain;
-    QStringView plainView;
+        return chosen->pattern.fill(&localizedArgument, &localizedArgument);
+    MessagePattern::Argument plain;
     if (chosen->pattern.isPlain(0)) {
         if (fieldWidth != 0 || fill != QLatin1Char(' ')) {
             written = TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
-            plainView = written;
+            plain = QStringView(written);
         } else if (cEnd) {
-            plain.assign(buffer.data(), cEnd);
-            plainView = plain.view();
+            plain = MessagePattern::Argument(buffer.data(), cEnd - buffer.data());
         } else {
-            plainView = written;
+            plain = QStringView(written);
         }
     }
-    return chosen->pattern.fill(&plainView, &localizedView);
+    return chosen->pattern.fill(&plain, &localizedArgument);
 }
 
 QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, const QString &symbol, double value,
@@ -230,7 +230,7 @@ QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, c
     QString localizedNumber;
     if (locale || chosen.pattern.isLocalized(0))
         localizedNumber = formatter.get().toString(value, fieldWidth, format, precision, fill);
-    const QStringView localized[2] = {localizedNumber, symbol};
+    const MessagePattern::Argument localized[2] = {QStringView(localizedNumber), QStringView(symbol)};
     if (locale)
         return chosen.pattern.fill(localized, localized);
     QString plainNumber;
@@ -239,7 +239,7 @@ QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, c
             ? NumberFormatter::cNumber(value, format, precision)
             : TranslatableText::formatArgument(value, fieldWidth, format, precision, fill);
     }
-    const QStringView plain[2] = {plainNumber, symbol};
+    const MessagePattern::Argument plain[2] = {QStringView(plainNumber), QStringView(symbol)};
     return chosen.pattern.fill(plain, localized);
 }
 

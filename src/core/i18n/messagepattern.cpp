@@ -90,15 +90,15 @@ MessagePattern MessagePattern::parse(const char *text, qsizetype length, int arg
     return pattern;
 }
 
-QString MessagePattern::fill(const QStringView *plain, const QStringView *localized) const
+QString MessagePattern::fill(const Argument *plain, const Argument *localized) const
 {
-    auto argument = [&](const Piece &piece) -> QStringView {
+    auto argument = [&](const Piece &piece) -> const Argument & {
         return piece.localized ? localized[piece.argument] : plain[piece.argument];
     };
     qsizetype size = m_text.size();
     for (const Piece &piece : m_pieces) {
         if (piece.argument >= 0)
-            size += argument(piece).size();
+            size += argument(piece).size;
     }
     QString result(size, Qt::Uninitialized);
     QChar *out = result.data();
@@ -106,9 +106,14 @@ QString MessagePattern::fill(const QStringView *plain, const QStringView *locali
         std::memcpy(static_cast<void *>(out), m_text.constData() + piece.offset, piece.length * sizeof(QChar));
         out += piece.length;
         if (piece.argument >= 0) {
-            const QStringView value = argument(piece);
-            std::memcpy(static_cast<void *>(out), value.data(), value.size() * sizeof(QChar));
-            out += value.size();
+            const Argument &value = argument(piece);
+            if (value.latin1) {
+                for (qsizetype i = 0; i < value.size; ++i)
+                    out[i] = QLatin1Char(value.latin1[i]);
+            } else {
+                std::memcpy(static_cast<void *>(out), value.utf16, value.size * sizeof(QChar));
+            }
+            out += value.size;
         }
     }
     return result;

@@ -26,10 +26,28 @@ public:
     /// Whether argument @p argument has a placeholder without "L".
     bool isPlain(int argument) const { return argument < 32 && (m_plain >> argument) & 1; }
 
+    /// An argument in UTF-16 or, for numbers in the C form, in Latin-1.
+    struct Argument {
+        Argument() = default;
+        Argument(QStringView text)
+            : utf16(text.data())
+            , size(text.size())
+        {
+        }
+        Argument(const char *text, qsizetype length)
+            : latin1(text)
+            , size(length)
+        {
+        }
+        const QChar *utf16 = nullptr;
+        const char *latin1 = nullptr;
+        qsizetype size = 0;
+    };
+
     /// The text with each placeholder replaced by its argument: @p localized
     /// for "%L" placeholders, @p plain for the others. Either may be null
     /// where the pattern has no placeholder of its kind.
-    QString fill(const QStringView *plain, const QStringView *localized) const;
+    QString fill(const Argument *plain, const Argument *localized) const;
 
 private:
     struct Piece {

@@ -393,23 +393,45 @@ bool NumberFormatter::writeLocalized(TextBuffer &text, const char *begin, const 
 {
     if (!m_fromC)
         return false;
+    const char *point = end;
     for (const char *c = begin; c != end; ++c) {
         if (*c == 'e' || *c == 'E')
             return false;
+        if (*c == '.')
+            point = c;
     }
-    if (begin != end && *begin == '-') {
-        text.append(m_negativeSign.constData(), m_negativeSign.size());
-        ++begin;
+    // Written through a pointer into room for the most it can take.
+    const qsizetype length = end - begin;
+    text.resize(length * (1 + m_groupSeparator.size()) + m_negativeSign.size());
+    QChar *out = text.data();
+    const char *digits = begin;
+    if (digits != end && *digits == '-') {
+        for (const QChar c : m_negativeSign)
+            *out++ = c;
+        ++digits;
     }
-    const char *point = begin;
-    while (point != end && *point != '.')
-        ++point;
-    appendGrouped(text, begin, point - begin);
+    const qsizetype count = point - digits;
+    if (!m_groups || count < m_groupSize + m_minimumGrouping) {
+        for (qsizetype i = 0; i < count; ++i)
+            *out++ = QLatin1Char(digits[i]);
+    } else {
+        qsizetype lead = count % m_groupSize;
+        if (lead == 0)
+            lead = m_groupSize;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i >= lead && (i - lead) % m_groupSize == 0) {
+                for (const QChar c : m_groupSeparator)
+                    *out++ = c;
+            }
+            *out++ = QLatin1Char(digits[i]);
+        }
+    }
     if (point != end) {
-        text.append(m_decimalPoint);
+        *out++ = m_decimalPoint;
         for (const char *c = point + 1; c != end; ++c)
-            text.append(QLatin1Char(*c));
+            *out++ = QLatin1Char(*c);
     }
+    text.resize(out - text.data());
     return true;
 }
 

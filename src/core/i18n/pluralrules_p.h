@@ -54,6 +54,9 @@ public:
     static PluralRule forCatalogueHeader(const char *header);
 
     Kind kind() const { return m_kind; }
+    /// Whether every number written with a visible fraction is "other", so
+    /// that its operands need not be read.
+    bool fractionIsOther() const { return m_kind != French && m_kind != Spanish; }
     PluralCategory category(const PluralOperands &operands) const;
 
 private:
