@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
-#include <QUrl>
 
 #include <Velmora/converter.h>
 #include <Velmora/currency.h>
@@ -57,7 +56,7 @@ void CurrencyRates::refresh(int skipSeconds)
     const UnitCategory currency = Converter().category(CurrencyCategory);
     UpdateJob *job = currency.syncConversionTable(std::chrono::seconds(skipSeconds));
     if (!job) {
-        setStatus(NotStarted, reasonForNoJob(skipSeconds), QString());
+        setStatus(NotStarted, reasonForNoJob(), QString());
         return;
     }
     m_job = job;
@@ -96,26 +95,25 @@ void CurrencyRates::setStatus(Status status, NotStartedReason reason, const QStr
     Q_EMIT statusChanged();
 }
 
-// The library tells only that it started nothing; the reason is found from
-// the same conditions it checks, in the same order.
-CurrencyRates::NotStartedReason CurrencyRates::reasonForNoJob(int skipSeconds) const
+// Why the library's last call on this thread started nothing, as it says.
+CurrencyRates::NotStartedReason CurrencyRates::reasonForNoJob()
 {
-    const QDateTime last = Currency::lastConversionTableUpdate();
-    if (last.isValid()) {
-        const qint64 age = last.secsTo(QDateTime::currentDateTime());
-        if (age >= 0 && age <= skipSeconds)
-            return RatesCurrent;
-    }
-    if (!QCoreApplication::instance())
-        return NoEventLoop;
-    if (qEnvironmentVariableIsSet("LUMOVELMORA_NO_DOWNLOAD"))
+    switch (Currency::lastSyncResult()) {
+    case Currency::TableFresh:
+        return RatesCurrent;
+    case Currency::DownloadsSwitchedOff:
         return DownloadsSwitchedOff;
-    const QString custom = qEnvironmentVariable("LUMOVELMORA_RATES_URL");
-    if (!custom.isEmpty()) {
-        const QUrl url(custom, QUrl::TolerantMode);
-        if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
-            || url.host().isEmpty())
-            return InvalidAddress;
+    case Currency::NoApplication:
+        return NoEventLoop;
+    case Currency::HostOffline:
+        return Offline;
+    case Currency::NotHttps:
+        return InvalidAddress;
+    case Currency::NetworkUnavailable:
+        return NetworkUnavailable;
+    case Currency::DownloadStarted:
+    case Currency::NotSynced:
+        break;
     }
-    return Offline;
+    return NoReason;
 }

@@ -49,6 +49,7 @@ public:
         InvalidAddress, ///< LUMOVELMORA_RATES_URL is not an https address
         Offline, ///< no network interface but loopback is up
         NoEventLoop, ///< there is no application object
+        NetworkUnavailable, ///< the library's network module could not be loaded
     };
     Q_ENUM(NotStartedReason)
 
@@ -81,7 +82,7 @@ private:
     explicit CurrencyRates(QObject *parent = nullptr);
     void finish(Velmora::UpdateJob *job);
     void setStatus(Status status, NotStartedReason reason, const QString &errorString);
-    NotStartedReason reasonForNoJob(int skipSeconds) const;
+    static NotStartedReason reasonForNoJob();
 
     Status m_status = Idle;
     NotStartedReason m_reason = NoReason;

@@ -34,7 +34,9 @@ void TestParseLanguages::initTestCase()
     // Before the first converter, so that the library keeps this binding.
     QVERIFY(bindtextdomain("velmora6", VELMORA_BUILD_LOCALE_DIR));
     m_language = QString::fromLocal8Bit(qgetenv("LANGUAGE"));
-    QVERIFY2(m_language == QStringLiteral("pl") || m_language == QStringLiteral("es"), qPrintable(m_language));
+    QVERIFY2(m_language == QStringLiteral("pl") || m_language == QStringLiteral("es")
+                 || m_language == QStringLiteral("fr"),
+             qPrintable(m_language));
 }
 
 void TestParseLanguages::queries_data()
@@ -57,6 +59,13 @@ void TestParseLanguages::queries_data()
         QTest::newRow("no-break space grouping") << QStringLiteral("12\u00A0345,5 m") << 12345.5 << Meter << none;
         QTest::newRow("degrees Celsius") << QStringLiteral("20 stopni Celsjusza") << 20.0 << Celsius << none;
         QTest::newRow("amount unit target") << QStringLiteral("100 km mi") << 100.0 << Kilometer << Mile;
+    } else if (m_language == QStringLiteral("fr")) {
+        QTest::newRow("mille") << QStringLiteral("1 mille en km") << 1.0 << Mile << Kilometer;
+        QTest::newRow("vers") << QStringLiteral("3 h vers min") << 3.0 << Hour << Minute;
+        QTest::newRow("degrés Celsius") << QStringLiteral("20 degrés Celsius en °F") << 20.0 << Celsius << Fahrenheit;
+        QTest::newRow("blank grouping") << QStringLiteral("1 234,5 m") << 1234.5 << Meter << none;
+        QTest::newRow("superscript kept") << QStringLiteral("1,5 mètres par seconde²") << 1.5 << MeterPerSecondSquared
+                                          << none;
     } else {
         QTest::newRow("a") << QStringLiteral("100 km a mi") << 100.0 << Kilometer << Mile;
         QTest::newRow("a is the year before a") << QStringLiteral("2 a a h") << 2.0 << JulianYear << Hour;

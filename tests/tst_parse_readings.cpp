@@ -190,6 +190,11 @@ void TestParseReadings::readings_data()
     QTest::newRow("amount unit target") << QStringLiteral("100 km mi") << en << 100.0 << Kilometer << Mile;
     QTest::newRow("long source, target") << QStringLiteral("1 kilometre m") << en << 1.0 << Kilometer << Meter;
     QTest::newRow("mixed amount, target") << QStringLiteral("5 ft 3 in cm") << en << 5.25 << Foot << Centimeter;
+    // Two names run together are no name: "min s" is not "mins", "h s" not
+    // hectoseconds.
+    QTest::newRow("minutes to seconds") << QStringLiteral("5 min s") << en << 5.0 << Minute << Second;
+    QTest::newRow("hours to seconds") << QStringLiteral("3 h s") << en << 3.0 << Hour << Second;
+    QTest::newRow("spacing kept where no target fits") << QStringLiteral("20 deg C") << en << 20.0 << Celsius << none;
     QTest::newRow("whole name stays whole") << QStringLiteral("7 nautical miles") << en << 7.0 << NauticalMile
                                             << none;
     // A target decides between readings of the source.

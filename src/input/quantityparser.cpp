@@ -140,6 +140,7 @@ struct UnitReading {
     bool ambiguous = false;
     bool forgiving = false; // read through a misspelling
     QList<UnitMatch> candidates;
+    bool loose = false; // words run together: "min s" as "mins"
 };
 
 bool equalsWord(QStringView word, QLatin1StringView name)
@@ -248,7 +249,9 @@ UnitReading readUnit(QStringView text, CategoryId category, bool allowMisspelt =
         if (allowMisspelt)
             r = index.resolve(text, category, true);
     }
-    return {r.unit, r.ambiguous, r.forgiving, r.candidates};
+    const bool loose = !r.unit.isNull() && text.contains(u' ') && !r.candidates.isEmpty()
+        && r.candidates.front().kind() != UnitMatch::ExactMatch;
+    return {r.unit, r.ambiguous, r.forgiving, r.candidates, loose};
 }
 
 // A name of a unit up to case, spacing and stand-ins, or a compound of
@@ -395,6 +398,7 @@ QList<CategoryId> targetCategories(const QString &target)
 struct Resolved {
     ParseFailure failure;
     bool forgiving = false;
+    bool loose = false; // the first unit's words were run together
 };
 
 // The first unit decides the category. An exact name that several
@@ -478,7 +482,7 @@ Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, 
         return {{ParseResult::AmbiguousUnit, first.unitText, r.candidates}};
     quantity.parts = chosenParts;
     targetUnit = chosenTarget;
-    return {{}, chosenForgiving};
+    return {{}, chosenForgiving, r.loose && chosenParts.front().unit == r.unit};
 }
 
 // The amount in the first unit: ((n1 + c2) + c3) + ..., each later part
@@ -516,6 +520,7 @@ struct Reading {
     ParseResult result; // when read
     ParseFailure failure;
     bool forgiving = false; // a unit was read through a misspelling
+    bool loose = false; // the first unit's words were run together
     bool isValid() const { return !failure.failed(); }
 };
 
@@ -534,7 +539,7 @@ Reading readQuery(QStringView quantityText, std::optional<QString> target, const
     d->value = Value(total(quantity), quantity.parts.front().unit);
     d->hasTarget = target.has_value();
     d->target = targetUnit;
-    return {ParseResultPrivate::handle(d), {}, resolved.forgiving};
+    return {ParseResultPrivate::handle(d), {}, resolved.forgiving, resolved.loose};
 }
 
 // The common case, "100 km/h": a plain number and one exactly named unit,
@@ -701,13 +706,16 @@ ParseResult Converter::parse(QAnyStringView anyText, const QLocale &locale) cons
         }
     }
     const Reading whole = readQuery(tidied, std::nullopt, locale);
-    if (whole.isValid() && !whole.forgiving)
+    if (whole.isValid() && !whole.forgiving && !whole.loose)
         return whole.result;
     // A misspelt reading of the whole must not swallow a target the text
-    // names: "3 fot m" is not a misspelt "fΩ".
+    // names: "3 fot m" is not a misspelt "fΩ". Nor may two unit names run
+    // together: "5 min s" asks for seconds, and is no five "mins".
     if (std::optional<Reading> split = readLastWordsAsTarget(tidied, locale)) {
         if (split->isValid())
             return split->result;
+        if (whole.isValid() && !whole.forgiving)
+            return whole.result;
         if (whole.isValid() || !firstFailure)
             return failure(split->failure);
     }
