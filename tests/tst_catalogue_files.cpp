@@ -14,6 +14,7 @@
 #include <Velmora/converter.h>
 #include <Velmora/value.h>
 
+#include "cataloguescope_p.h"
 #include "gettextbinding_p.h"
 #include "translatabletext_p.h"
 
@@ -154,12 +155,14 @@ private Q_SLOTS:
     void malformedFile();
     void malformedRegistryCatalogue_data();
     void malformedRegistryCatalogue();
+    void scopeFallsBackAsGettext_data();
+    void scopeFallsBackAsGettext();
 
 private:
     // Compiles @p catalogue (.po text) for @p domain into the language xx of
     // @p localeDir and returns the file.
     QString compile(const QString &localeDir, const QByteArray &domain, const QByteArray &catalogue,
-                    const QStringList &options = {});
+                    const QStringList &options = {}, const QString &language = QStringLiteral("xx"));
     // A domain name that no other test uses; it lives as long as the test.
     const char *freshDomain();
 
@@ -168,9 +171,9 @@ private:
 };
 
 QString TestCatalogueFiles::compile(const QString &localeDir, const QByteArray &domain, const QByteArray &catalogue,
-                                    const QStringList &options)
+                                    const QStringList &options, const QString &language)
 {
-    const QString directory = localeDir + QStringLiteral("/xx/LC_MESSAGES");
+    const QString directory = localeDir + QLatin1Char('/') + language + QStringLiteral("/LC_MESSAGES");
     if (!QDir().mkpath(directory))
         return QString();
     const QString source = directory + QLatin1Char('/') + QString::fromLatin1(domain) + QStringLiteral(".po");
@@ -416,6 +419,50 @@ void TestCatalogueFiles::malformedRegistryCatalogue()
     QVERIFY2(warnings.size() == 1 && warnings.first().contains(file), qPrintable(errors));
     const QByteArray actual = child.readAllStandardOutput();
     QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1 bytes of dump, %2 expected").arg(actual.size()).arg(expected.size())));
+}
+
+void TestCatalogueFiles::scopeFallsBackAsGettext_data()
+{
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("hash tables") << QStringList();
+    QTest::newRow("no hash tables") << QStringList{QStringLiteral("--no-hash")};
+}
+
+// A territory's catalogue and its language's (en_GB and en): what the
+// first lacks comes from the second, as gettext falls back through them,
+// whether the registry's scope or gettext answers.
+void TestCatalogueFiles::scopeFallsBackAsGettext()
+{
+    QFETCH(QStringList, options);
+
+    const char *domain = freshDomain();
+    const QString localeDir = m_dir.path() + QStringLiteral("/fallback-") + QString::number(options.size());
+    QVERIFY(!compile(localeDir, domain, poHeader + QByteArray("msgid \"Length\"\nmsgstr \"Long-YY\"\n"), options,
+                     QStringLiteral("xx_YY"))
+                 .isEmpty());
+    QVERIFY(!compile(localeDir, domain,
+                     poHeader + QByteArray("msgid \"Length\"\nmsgstr \"Long-XX\"\n\nmsgid \"Mass\"\nmsgstr \"Masse-XX\"\n"),
+                     options)
+                 .isEmpty());
+    QVERIFY(bindtextdomain(domain, QFile::encodeName(localeDir).constData()));
+
+    const QByteArray language = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", "xx_YY");
+    const auto text = [](const char *translated) { return translated ? QString::fromUtf8(translated) : QString(); };
+    QStringList byGettext;
+    QStringList byScope;
+    for (const char *message : {"Length", "Mass", "Time"})
+        byGettext << text(translatedMessage(domain, nullptr, message));
+    {
+        const CatalogueScope scope(domain);
+        for (const char *message : {"Length", "Mass", "Time"})
+            byScope << text(scope.translate(nullptr, message));
+    }
+    qputenv("LANGUAGE", language);
+    const QStringList expected{QStringLiteral("Long-YY"), QStringLiteral("Masse-XX"), QString()};
+    QCOMPARE(byGettext, expected);
+    QCOMPARE(byScope, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueFiles)

@@ -217,7 +217,7 @@ std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const ch
         || (c.hasHashTable() && !c.fits(h.hashOffset, 4ull * h.hashSize)))
         return nullptr;
     const char *ownHeader = c.find("");
-    if (!ownHeader || strcmp(ownHeader, header) != 0 || !strstr(ownHeader, "charset=UTF-8"))
+    if (!ownHeader || (header && strcmp(ownHeader, header) != 0) || !strstr(ownHeader, "charset=UTF-8"))
         return nullptr;
     return catalogue;
 }

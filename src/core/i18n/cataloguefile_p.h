@@ -86,7 +86,7 @@ class CatalogueFile
 {
 public:
     // Null unless the file is a little-endian catalogue of revision 0 in
-    // UTF-8 whose header is exactly @p header.
+    // UTF-8 whose header is exactly @p header (any header for a null one).
     static std::unique_ptr<CatalogueFile> open(const QString &path, const char *header);
     const char *find(const char *key) const;
     /// find() of "context\004text" (of text alone for an empty context),

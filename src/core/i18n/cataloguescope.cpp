@@ -12,6 +12,7 @@
 #include <libintl.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace Velmora
 {
@@ -21,17 +22,15 @@ namespace
 
 thread_local const CatalogueScope *activeScope = nullptr;
 
-// The one catalogue file of @p domain that gettext can read for the
-// language in force, or an empty path when there may be none or several
-// (several languages, or a language with files for more than one of the
-// variants that gettext falls back through).
-QString catalogueFilePath(const char *domain)
+// The catalogue files of @p domain that gettext reads for the language in
+// force, in the order in which it falls back through them (en_GB, then en),
+// or none where it may read files of several languages.
+QStringList catalogueFilePaths(const char *domain)
 {
     const QList<QByteArray> languages = GettextBinding::languagesInForce();
     if (languages.size() != 1)
-        return QString();
-    const QStringList files = GettextBinding::catalogueFiles(domain, languages);
-    return files.size() == 1 ? files.first() : QString();
+        return {};
+    return GettextBinding::catalogueFiles(domain, languages);
 }
 
 } // namespace
@@ -41,10 +40,20 @@ CatalogueScope::CatalogueScope(const char *domain)
     , m_hasCatalogue(Velmora::hasCatalogue(domain))
     , m_outer(activeScope)
 {
-    if (m_hasCatalogue) {
-        const QString path = catalogueFilePath(domain);
-        if (!path.isEmpty())
-            m_file = CatalogueFile::open(path, dgettext(domain, "")).release();
+    const QStringList paths = m_hasCatalogue ? catalogueFilePaths(domain) : QStringList();
+    if (!paths.isEmpty() && std::size_t(paths.size()) <= m_files.size()) {
+        // The first file is the one whose header gettext gives; the others
+        // answer what it lacks.
+        const char *header = dgettext(domain, "");
+        for (const QString &path : paths) {
+            std::unique_ptr<CatalogueFile> file = CatalogueFile::open(path, m_fileCount == 0 ? header : nullptr);
+            if (!file) {
+                closeFiles();
+                break;
+            }
+            m_allHashed = m_allHashed && file->hasHashTable();
+            m_files[m_fileCount++] = file.release();
+        }
     }
     activeScope = this;
 }
@@ -52,7 +61,14 @@ CatalogueScope::CatalogueScope(const char *domain)
 CatalogueScope::~CatalogueScope()
 {
     activeScope = m_outer;
-    delete m_file;
+    closeFiles();
+}
+
+void CatalogueScope::closeFiles()
+{
+    for (std::size_t i = 0; i < m_fileCount; ++i)
+        delete m_files[i];
+    m_fileCount = 0;
 }
 
 const CatalogueScope *CatalogueScope::current()
@@ -64,14 +80,19 @@ const char *CatalogueScope::translate(const char *context, const char *text) con
 {
     if (!m_hasCatalogue)
         return nullptr;
-    if (!m_file)
+    if (m_fileCount == 0)
         return translatedMessage(m_domain, context, text);
     if (!text || !*text)
         return nullptr;
     const qsizetype contextLength = context ? qstrlen(context) : 0;
-    if (!m_file->hasHashTable()) {
+    if (!m_allHashed) {
         MessageKey key;
-        return m_file->find(messageKey(key, context, contextLength, text, qstrlen(text)));
+        const char *message = messageKey(key, context, contextLength, text, qstrlen(text));
+        for (std::size_t i = 0; i < m_fileCount; ++i) {
+            if (const char *found = m_files[i]->find(message))
+                return found;
+        }
+        return nullptr;
     }
     // The few contexts recur for every unit: their part of the hash is kept.
     quint64 contextHash = 0;
@@ -85,16 +106,25 @@ const char *CatalogueScope::translate(const char *context, const char *text) con
             m_contextHashes[m_nextContextHash++ % m_contextHashes.size()] = {context, contextHash};
         }
     }
-    return m_file->find(context, quint32(contextLength), contextHash, text);
+    for (std::size_t i = 0; i < m_fileCount; ++i) {
+        if (const char *found = m_files[i]->find(context, quint32(contextLength), contextHash, text))
+            return found;
+    }
+    return nullptr;
 }
 
 const char *CatalogueScope::translate(const char *context, const char *text, quint32 keyHash) const
 {
-    if (!m_hasCatalogue || !m_file || !m_file->hasHashTable())
+    if (!m_hasCatalogue || m_fileCount == 0 || !m_allHashed)
         return translate(context, text);
     if (!text || !*text)
         return nullptr;
-    return m_file->findHashed(context, quint32(context ? qstrlen(context) : 0), keyHash, text);
+    const quint32 contextLength = quint32(context ? qstrlen(context) : 0);
+    for (std::size_t i = 0; i < m_fileCount; ++i) {
+        if (const char *found = m_files[i]->findHashed(context, contextLength, keyHash, text))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace Velmora

@@ -13,10 +13,11 @@ class CatalogueFile;
 
 /**
  * Answers for the texts rendered once while the registry is built, in one
- * language: asks once whether a catalogue can answer, and where the one file
- * that gettext reads can be told for certain (its header is the one gettext
- * gives), looks the texts up in that file itself instead of through
- * gettext's per-message bookkeeping. Active on its thread while it lives.
+ * language: asks once whether a catalogue can answer, and where the files
+ * that gettext reads can be told for certain (one language; the first
+ * file's header is the one gettext gives), looks the texts up in those files
+ * itself, in gettext's order, instead of through gettext's per-message
+ * bookkeeping. Active on its thread while it lives.
  */
 class CatalogueScope
 {
@@ -37,9 +38,14 @@ public:
     const char *translate(const char *context, const char *text, quint32 keyHash) const;
 
 private:
+    void closeFiles();
+
     const char *m_domain;
     bool m_hasCatalogue;
-    const CatalogueFile *m_file = nullptr;
+    // The variants of one language that have a file: en_GB and en, say.
+    std::array<const CatalogueFile *, 4> m_files{};
+    std::size_t m_fileCount = 0;
+    bool m_allHashed = true;
     const CatalogueScope *m_outer;
     struct ContextHash {
         const char *context = nullptr;

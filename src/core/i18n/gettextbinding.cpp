@@ -97,13 +97,15 @@ QList<QByteArray> languageVariants(const QByteArray &language)
         territory = rest.mid(underscore);
         rest.truncate(underscore);
     }
-    QList<QByteArray> codesets{QByteArray()};
+    QList<QByteArray> codesets;
     if (!codeset.isEmpty())
         codesets << "." + codeset << "." + normalizedCodeset(codeset);
+    codesets << QByteArray();
+    // The modifier is dropped last, the codeset first.
     QList<QByteArray> variants;
-    for (const QByteArray &t : {territory, QByteArray()}) {
-        for (const QByteArray &c : codesets) {
-            for (const QByteArray &m : {modifier, QByteArray()}) {
+    for (const QByteArray &m : {modifier, QByteArray()}) {
+        for (const QByteArray &t : {territory, QByteArray()}) {
+            for (const QByteArray &c : std::as_const(codesets)) {
                 const QByteArray variant = rest + t + c + m;
                 if (!variants.contains(variant))
                     variants << variant;
