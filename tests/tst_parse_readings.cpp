@@ -233,11 +233,13 @@ void TestParseReadings::refusals_data()
                                         << QStringLiteral("metre3") << QList<int>();
     QTest::newRow("digit after a symbol") << QStringLiteral("2 kg5") << ParseResult::UnknownUnit
                                           << QStringLiteral("kg5") << QList<int>();
-    // A qualifier no name has is no part to drop: the word is refused.
-    QTest::newRow("qualifier") << QStringLiteral("1 troy gallon") << ParseResult::UnknownUnit << QStringLiteral("troy")
-                               << QList<int>();
+    // A qualifier no name has is no part to drop: the name with it is refused.
+    QTest::newRow("qualifier") << QStringLiteral("1 troy gallon") << ParseResult::UnknownUnit
+                               << QStringLiteral("troy gallon") << QList<int>();
+    QTest::newRow("qualifier no target splits off") << QStringLiteral("1 US pint") << ParseResult::UnknownUnit
+                                                    << QStringLiteral("US pint") << QList<int>();
     QTest::newRow("qualifier of another unit") << QStringLiteral("1 metric mile") << ParseResult::UnknownUnit
-                                               << QStringLiteral("metric") << QList<int>();
+                                               << QStringLiteral("metric mile") << QList<int>();
     // Another locale's digit grouping: not one foot, nor a number and "000".
     QTest::newRow("apostrophe grouping in English") << QStringLiteral("1'000 m") << ParseResult::AmbiguousNumber
                                                     << QStringLiteral("1'000") << QList<int>();

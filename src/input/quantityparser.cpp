@@ -612,6 +612,10 @@ std::optional<Reading> readLastWordsAsTarget(QStringView text, const QLocale &lo
         const QStringView after = text.mid(split + 1);
         if (startsNumber(after, 0) || !isCloseName(after))
             continue;
+        // "1 US pint" keeps its qualifier: no target splits it off.
+        const QStringView before = text.left(split);
+        if (isQualifierWord(before.mid(before.lastIndexOf(u' ') + 1)))
+            continue;
         Reading reading = readQuery(text.left(split), after.toString(), locale);
         if (reading.isValid())
             return reading;

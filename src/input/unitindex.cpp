@@ -61,6 +61,18 @@ constexpr QLatin1StringView qualifiers[] = {
     QLatin1StringView("avoirdupois"),
 };
 
+} // namespace
+
+bool isQualifierWord(QStringView word)
+{
+    const QString key = matchKey(word, true);
+    return std::any_of(std::begin(qualifiers), std::end(qualifiers),
+                       [&key](QLatin1StringView q) { return key == q; });
+}
+
+namespace
+{
+
 // What a misspelling must leave as it is: the digits and signs (a dropped
 // "3" or "²" is another unit), the qualifier words and the number of words.
 struct FixedParts {

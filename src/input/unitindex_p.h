@@ -20,6 +20,10 @@
 namespace Velmora
 {
 
+/// "UK", "US", "imperial", "metric", "statute", "troy" and the other words
+/// that tell one unit from another of the same name.
+bool isQualifierWord(QStringView word);
+
 /// What one unit text resolves to within a category (or across all).
 struct UnitResolution {
     Unit unit;                   // null unless one candidate is ahead
