@@ -23,6 +23,11 @@
 #include <mutex>
 #include <string>
 
+#if defined(__GLIBC__)
+// glibc's count of changes to the locale and to the bindings of domains.
+extern "C" int _nl_msg_cat_cntr;
+#endif
+
 namespace Velmora
 {
 
@@ -205,6 +210,64 @@ bool checkSituation(const char *domain, const QByteArray &situation)
     return sound;
 }
 
+// Kept small: the library may be loaded with dlopen(), where thread-local
+// storage is scarce.
+constexpr std::size_t situationCapacity = 256;
+
+// The parts one after another, each with its NUL; false when they do not fit.
+template<std::size_t Count>
+bool joinParts(const char *const (&parts)[Count], char *key, std::size_t *length)
+{
+    *length = 0;
+    for (const char *part : parts) {
+        const std::size_t partLength = std::strlen(part) + 1;
+        if (*length + partLength > situationCapacity)
+            return false;
+        std::memcpy(key + *length, part, partLength);
+        *length += partLength;
+    }
+    return true;
+}
+
+// The verdict on the files gettext opens for @p domain now.
+bool checkCurrentSituation(const char *domain)
+{
+    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
+    if (!locale || std::strcmp(locale, "C") == 0)
+        return true;
+    const char *directory = bindtextdomain(domain, nullptr);
+    const char *language = std::getenv("LANGUAGE");
+    const char *parts[] = {domain, directory ? directory : "", locale, language ? language : ""};
+#if !defined(__GLIBC__)
+    // Without glibc's count of changes, the situation is compared at each
+    // call; the last one on each thread is kept in a plain array, which
+    // outlives thread-local objects at exit.
+    char key[situationCapacity];
+    std::size_t length = 0;
+    const bool fits = joinParts(parts, key, &length);
+    struct LastSituation {
+        char key[situationCapacity];
+        std::size_t length;
+        bool sound;
+    };
+    thread_local LastSituation last = {{}, 0, false};
+    if (fits && length == last.length && std::memcmp(key, last.key, length) == 0)
+        return last.sound;
+#endif
+    QByteArray situation;
+    for (const char *part : parts)
+        situation.append(part).append('\0');
+    const bool sound = checkSituation(domain, situation);
+#if !defined(__GLIBC__)
+    if (fits) {
+        std::memcpy(last.key, key, length);
+        last.length = length;
+        last.sound = sound;
+    }
+#endif
+    return sound;
+}
+
 } // namespace
 
 QList<QByteArray> GettextBinding::languagesInForce()
@@ -249,45 +312,38 @@ QStringList GettextBinding::catalogueFiles(const char *domain, const QList<QByte
 
 bool GettextBinding::mayReadCatalogues(const char *domain)
 {
-    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
-    if (!locale || std::strcmp(locale, "C") == 0)
-        return true;
-    const char *directory = bindtextdomain(domain, nullptr);
+#if defined(__GLIBC__)
+    // glibc counts every setlocale(), bindtextdomain() and textdomain() that
+    // changes something: while the count and LANGUAGE stay, so do the files
+    // gettext opens, and the locale and the binding need not be asked for
+    // (asking for a binding takes gettext's lock for writing).
+    const int generation = __atomic_load_n(&_nl_msg_cat_cntr, __ATOMIC_RELAXED);
     const char *language = std::getenv("LANGUAGE");
-    // The situation as one key; the last one on each thread is kept in a
-    // plain array, which outlives thread-local objects at exit.
-    const char *parts[] = {domain, directory ? directory : "", locale, language ? language : ""};
-    constexpr std::size_t keyCapacity = 1024;
-    char key[keyCapacity];
-    std::size_t length = 0;
-    bool fits = true;
-    for (const char *part : parts) {
-        const std::size_t partLength = std::strlen(part) + 1;
-        if (length + partLength > sizeof key) {
-            fits = false;
-            break;
-        }
-        std::memcpy(key + length, part, partLength);
-        length += partLength;
-    }
-    struct LastSituation {
-        char key[keyCapacity];
+    const char *quickParts[] = {domain, language ? language : ""};
+    char quickKey[situationCapacity];
+    std::size_t quickLength = 0;
+    const bool quickFits = joinParts(quickParts, quickKey, &quickLength);
+    struct LastGeneration {
+        char key[situationCapacity];
         std::size_t length;
+        int generation;
         bool sound;
     };
-    thread_local LastSituation last = {{}, 0, false};
-    if (fits && length == last.length && std::memcmp(key, last.key, length) == 0)
+    thread_local LastGeneration last = {{}, 0, -1, false};
+    if (quickFits && last.generation == generation && quickLength == last.length
+        && std::memcmp(quickKey, last.key, quickLength) == 0)
         return last.sound;
-    QByteArray situation;
-    for (const char *part : parts)
-        situation.append(part).append('\0');
-    const bool sound = checkSituation(domain, situation);
-    if (fits) {
-        std::memcpy(last.key, key, length);
-        last.length = length;
+    const bool sound = checkCurrentSituation(domain);
+    if (quickFits) {
+        std::memcpy(last.key, quickKey, quickLength);
+        last.length = quickLength;
+        last.generation = generation;
         last.sound = sound;
     }
     return sound;
+#else
+    return checkCurrentSituation(domain);
+#endif
 }
 
 void GettextBinding::bindDomainOnce(const char *domain)
