@@ -194,6 +194,9 @@ void TestParseReadings::readings_data()
     // hectoseconds.
     QTest::newRow("minutes to seconds") << QStringLiteral("5 min s") << en << 5.0 << Minute << Second;
     QTest::newRow("hours to seconds") << QStringLiteral("3 h s") << en << 3.0 << Hour << Second;
+    // Watts then hours is no query: the words run together name the unit.
+    QTest::newRow("W h, not weeks to hours") << QStringLiteral("1 W h") << en << 1.0 << WattHour << none;
+    QTest::newRow("run together in a later part") << QStringLiteral("1 h 30 min s") << en << 1.5 << Hour << Second;
     QTest::newRow("spacing kept where no target fits") << QStringLiteral("20 deg C") << en << 20.0 << Celsius << none;
     QTest::newRow("whole name stays whole") << QStringLiteral("7 nautical miles") << en << 7.0 << NauticalMile
                                             << none;
@@ -274,6 +277,9 @@ void TestParseReadings::refusals_data()
                                                           << QStringLiteral("Gmz") << QList<int>{Gram, Gigameter};
     QTest::newRow("suggestions without a target") << QStringLiteral("1 Gmz") << ParseResult::UnknownUnit
                                                   << QStringLiteral("Gmz") << QList<int>{Gigameter, Gram};
+    // An exact name is not read again by case in the target's category.
+    QTest::newRow("A is no year") << QStringLiteral("1 A h") << ParseResult::MixedCategories << QStringLiteral("h")
+                                  << QList<int>();
     QTest::newRow("target of another category") << QStringLiteral("100 km kg") << ParseResult::MixedCategories
                                                 << QStringLiteral("kg") << QList<int>{Kilogram};
     QTest::newRow("W is the watt, not a keyword") << QStringLiteral("10 kW W") << ParseResult::NoError << QString()

@@ -114,11 +114,12 @@ FixedParts fixedParts(QStringView text)
     return parts;
 }
 
-// Letters whose case means nothing in any symbol of the tables.
+// Letters whose case means nothing in any symbol of the tables ("w" is
+// the week, "W" the watt: not free).
 bool isCaseFree(QChar c)
 {
     const char16_t l = c.toLower().unicode();
-    return l == u'l' || l == u'w' || l == u'v' || l == u'j';
+    return l == u'l' || l == u'v' || l == u'j';
 }
 
 // Whether a text that matched @p name only once case is ignored means that
@@ -145,7 +146,8 @@ bool caseFoldMeansName(QStringView text, QStringView name)
     for (qsizetype i = 0; i < typed.size(); ++i) {
         if (typed[i] == named[i] || isCaseFree(typed[i]))
             continue;
-        if (typed[i].isLower() || !allCapitals)
+        // One capital letter is no text in capitals: "A" is the ampere.
+        if (typed[i].isLower() || !allCapitals || typed.size() < 2)
             return false;
     }
     return true;
