@@ -182,8 +182,8 @@ void TestCore::renderingInLocale_data()
     QTest::newRow("width and fill") << real.toString(QLocale::French, 10, 'f', 1, QLatin1Char('*'))
                                     << u"***1\u202f234,5 meters"_qs;
     QTest::newRow("symbol") << real.toSymbolString(QLocale::German) << "1.234,5 m";
-    QTest::newRow("symbol, language and territory") << whole.toSymbolString(QLocale::French, QLocale::France, 0, 'f', 0)
-                                                    << u"2\u202f200\u202f000 m"_qs;
+    QTest::newRow("symbol, language and territory")
+        << whole.toSymbolString(QLocale::French, QLocale::France, 0, 'f', 0) << u"2\u202f200\u202f000 m"_qs;
     QTest::newRow("default locale untouched") << real.toString() << "1234.5 meters";
     QTest::newRow("invalid value") << Value(1.0, QStringLiteral("no such unit")).toString(QLocale::German) << "";
 }

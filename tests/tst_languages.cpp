@@ -169,7 +169,8 @@ void TestLanguages::renderings_data()
         row("fraction", Value(1.5, Mile).toString(), "1,5 Meilen");
         row("explicit locale", Value(1234567.5, Meter).toString(QLocale::Spanish, 0, 'f', 1), "1.234.567,5 Meter");
         row("explicit C locale", Value(2.5, Kilometer).toString(QLocale::C), "2.5 Kilometer");
-        row("explicit locale and territory", Value(2200000, Kilometer).toSymbolString(QLocale::French, QLocale::France, 0, 'f', 0),
+        row("explicit locale and territory",
+            Value(2200000, Kilometer).toSymbolString(QLocale::French, QLocale::France, 0, 'f', 0),
             "2\u202f200\u202f000 km");
     } else if (lang == QLatin1String("pl")) {
         row("category", converter.category(LengthCategory).name(), "Długość");
@@ -190,7 +191,8 @@ void TestLanguages::renderings_data()
         row("0.5", Value(0.5, Mile).toString(), "0,5 mili");
         row("22.5", Value(22.5, Mile).toString(), "22,5 mili");
         row("64-bit whole", Value(36e12, Erg).toString(), "36\u00a0000\u00a0000\u00a0000\u00a0000 ergów");
-        row("64-bit few", Value(22000000000002.0, Kilometer).toString(), "22\u00a0000\u00a0000\u00a0000\u00a0002 kilometry");
+        row("64-bit few", Value(22000000000002.0, Kilometer).toString(),
+            "22\u00a0000\u00a0000\u00a0000\u00a0002 kilometry");
         row("beyond 32 bits", Value(3e9, Meter).toString(), "3\u00a0000\u00a0000\u00a0000 metrów");
         // Written without a fraction, a fractional amount is counted.
         row("written as many", Value(1234567.5, Kilometer).toString(), "1,23457E+06 kilometrów");
@@ -346,7 +348,8 @@ void TestLanguages::cNumbersUngrouped()
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--c-numbers")});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // The same words, with the numbers of the C locale asked for by name.
     const QLocale c = QLocale::c();
     QCOMPARE(lines, groupableRenderings(&c));

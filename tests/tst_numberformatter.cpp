@@ -69,8 +69,9 @@ void TestNumberFormatter::groupingRule_data()
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("fraction");
 
-    const char *numbers[] = {"0", "7", "999", "1000", "5000", "9999", "10000", "22000", "100000", "999999",
-                             "1000000", "2200000", "1234567", "12345678", "100000000", "36000000000000"};
+    const char *numbers[] = {"0",       "7",        "999",       "1000",          "5000",    "9999",
+                             "10000",   "22000",    "100000",    "999999",        "1000000", "2200000",
+                             "1234567", "12345678", "100000000", "36000000000000"};
     for (const ShippedLocale &locale : shippedLocales) {
         for (const char *digits : numbers) {
             QTest::addRow("%s %s", locale.name, digits) << locale.name << locale.minimumGrouping << digits << "";
@@ -136,11 +137,14 @@ void TestNumberFormatter::mendOnlyWhereQtIsWrong_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("correct");
-    QTest::newRow("es") << "es" << "2.200.000";
+    QTest::newRow("es") << "es"
+                        << "2.200.000";
     QTest::newRow("pl") << "pl" << u"2\u00a0200\u00a0000"_qs;
-    QTest::newRow("de") << "de" << "2.200.000";
+    QTest::newRow("de") << "de"
+                        << "2.200.000";
     QTest::newRow("fr") << "fr" << u"2\u202f200\u202f000"_qs;
-    QTest::newRow("en_GB") << "en_GB" << "2,200,000";
+    QTest::newRow("en_GB") << "en_GB"
+                           << "2,200,000";
 }
 
 // The formatter regroups exactly where this Qt's own rendering is wrong.
@@ -213,18 +217,42 @@ void TestNumberFormatter::cNumbers()
 void TestNumberFormatter::cNumberSameAsQt_data()
 {
     QTest::addColumn<double>("value");
-    const double values[] = {0.0, -0.0, 1.0, 62.13711922, 1234567.891, 1e21, 1e-7, 123456789012345678.0, 0.1,
-                             2.5, 5e-324, 1.7976931348623157e308, -42.5, 99999.95, 0.000123456, 0.5, 1e15, -0.0001, -0.4, 0.125, 0.375, 1.5, 2.675, 1e-320, 1.005, 0.285, 9.5, 99.5, 1234.5,
-                             12345678.5,
-                             qInf(), -qInf(), qQNaN()};
+    const double values[] = {0.0,         -0.0,       1.0,         62.13711922,
+                             1234567.891, 1e21,       1e-7,        123456789012345678.0,
+                             0.1,         2.5,        5e-324,      1.7976931348623157e308,
+                             -42.5,       99999.95,   0.000123456, 0.5,
+                             1e15,        -0.0001,    -0.4,        0.125,
+                             0.375,       1.5,        2.675,       1e-320,
+                             1.005,       0.285,      9.5,         99.5,
+                             1234.5,      12345678.5, qInf(),      -qInf(),
+                             qQNaN()};
     for (const double value : values)
         QTest::addRow("%s", QByteArray::number(value, 'g', 17).constData()) << value;
     // Ties at every position: eighths, halves of whole numbers, fives.
     for (int i = 1; i <= 160; ++i)
         QTest::addRow("%d/8", i) << i / 8.0;
-    for (const double value : {25.0, 125.0, 250.0, 35.0, 45.0, 1005.0, 5e20, 2.5e15, 15.0, 0.0625, 0.03125, 1e-5,
-                               9.9999995, 999999.5, 0.00099999, 0.0001, 123456.5, 2.2250738585072014e-308,
-                               0.30000000000000004, 1e16, 9.5e-5, 99999.95})
+    for (const double value : {25.0,
+                               125.0,
+                               250.0,
+                               35.0,
+                               45.0,
+                               1005.0,
+                               5e20,
+                               2.5e15,
+                               15.0,
+                               0.0625,
+                               0.03125,
+                               1e-5,
+                               9.9999995,
+                               999999.5,
+                               0.00099999,
+                               0.0001,
+                               123456.5,
+                               2.2250738585072014e-308,
+                               0.30000000000000004,
+                               1e16,
+                               9.5e-5,
+                               99999.95})
         QTest::addRow("tie %s", QByteArray::number(value, 'g', 17).constData()) << value;
 }
 
@@ -294,8 +322,8 @@ void TestNumberFormatter::defaultLocaleFollowsChanges()
     QVERIFY(!unused);
     // Explicit locales, more than the few kept, each in its own form.
     const char *names[] = {"es_ES", "de_DE", "fr_FR", "pl_PL", "en_GB", "es_ES"};
-    const char *expected[] = {"2.200.000", "2.200.000", "2\u202f200\u202f000", "2\u00a0200\u00a0000", "2,200,000",
-                              "2.200.000"};
+    const char *expected[] = {"2.200.000",           "2.200.000", "2\u202f200\u202f000",
+                              "2\u00a0200\u00a0000", "2,200,000", "2.200.000"};
     for (int i = 0; i < 6; ++i) {
         const QString rendered =
             NumberFormatter::forLocale(QLocale(QString::fromLatin1(names[i])), unused).toString(2200000.0, 0, 'f', 0);

@@ -40,17 +40,18 @@ void TestPluralRules::operands_data()
     QTest::newRow("trailing zero") << "1.50" << true << false << quint64(1) << 2 << 1 << quint64(50) << quint64(5);
     QTest::newRow("negative") << "-0.000125" << true << false << quint64(0) << 6 << 6 << quint64(125) << quint64(125);
     QTest::newRow("zero fraction") << "1.0" << true << false << quint64(1) << 1 << 0 << quint64(0) << quint64(0);
-    QTest::newRow("exponent up") << "1.5e+06" << true << false << quint64(1500000) << 0 << 0 << quint64(0) << quint64(0);
-    QTest::newRow("exponent into the fraction") << "1.2345e+02" << true << false << quint64(123) << 2 << 2
-                                                << quint64(45) << quint64(45);
+    QTest::newRow("exponent up") << "1.5e+06" << true << false << quint64(1500000) << 0 << 0 << quint64(0)
+                                 << quint64(0);
+    QTest::newRow("exponent into the fraction")
+        << "1.2345e+02" << true << false << quint64(123) << 2 << 2 << quint64(45) << quint64(45);
     QTest::newRow("exponent down") << "2.5e-03" << true << false << quint64(0) << 4 << 4 << quint64(25) << quint64(25);
     QTest::newRow("32 bits exceeded") << "3e+09" << true << false << quint64(3000000000) << 0 << 0 << quint64(0)
                                       << quint64(0);
     QTest::newRow("beyond the modulus") << "1e+21" << true << true << quint64(0) << 0 << 0 << quint64(0) << quint64(0);
     QTest::newRow("infinity") << "inf" << false << false << quint64(0) << 0 << 0 << quint64(0) << quint64(0);
     QTest::newRow("nan") << "nan" << false << false << quint64(0) << 0 << 0 << quint64(0) << quint64(0);
-    QTest::newRow("text after the number") << "1.5 km" << false << false << quint64(0) << 0 << 0 << quint64(0)
-                                           << quint64(0);
+    QTest::newRow("text after the number")
+        << "1.5 km" << false << false << quint64(0) << 0 << 0 << quint64(0) << quint64(0);
 }
 
 void TestPluralRules::operands()
@@ -168,14 +169,14 @@ void TestPluralRules::header_data()
     QTest::newRow("no catalogue") << QByteArray() << true << int(PluralRule::OneIsIntegerOne);
     QTest::newRow("French") << QByteArray("Project-Id-Version: velmora\nLanguage: fr\nMIME-Version: 1.0\n") << false
                             << int(PluralRule::French);
-    QTest::newRow("Polish with territory") << QByteArray("Language: pl_PL\nPlural-Forms: nplurals=3;\n") << false
-                                           << int(PluralRule::Polish);
+    QTest::newRow("Polish with territory")
+        << QByteArray("Language: pl_PL\nPlural-Forms: nplurals=3;\n") << false << int(PluralRule::Polish);
     QTest::newRow("last line") << QByteArray("Content-Type: text/plain\nLanguage:  es \n") << false
                                << int(PluralRule::Spanish);
     QTest::newRow("British English") << QByteArray("Language: en_GB\n") << false << int(PluralRule::OneIsIntegerOne);
     QTest::newRow("no language field") << QByteArray("Content-Type: text/plain\n") << false << int(PluralRule::Unknown);
-    QTest::newRow("field name is not a prefix") << QByteArray("Language-Team: French\n") << false
-                                                << int(PluralRule::Unknown);
+    QTest::newRow("field name is not a prefix")
+        << QByteArray("Language-Team: French\n") << false << int(PluralRule::Unknown);
 }
 
 void TestPluralRules::header()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
-#include <QLocale>
 #include <QAnyStringView>
+#include <QLocale>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QVariant>
@@ -109,13 +109,14 @@ public:
         return toString(QLocale(language), fieldWidth, format, precision, fillChar);
     }
     /// The numbers in the locale of @p language in @p territory.
-    QString toString(QLocale::Language language, QLocale::Territory territory, int fieldWidth = 0,
-                     char format = 'g', int precision = -1, const QChar &fillChar = QLatin1Char(' ')) const
+    QString toString(QLocale::Language language, QLocale::Territory territory, int fieldWidth = 0, char format = 'g',
+                     int precision = -1, const QChar &fillChar = QLatin1Char(' ')) const
     {
         return toString(QLocale(language, territory), fieldWidth, format, precision, fillChar);
     }
     /// A territory alone names no locale's numbers.
-    QString toString(QLocale::Territory, int = 0, char = 'g', int = -1, const QChar & = QLatin1Char(' ')) const = delete;
+    QString toString(QLocale::Territory, int = 0, char = 'g', int = -1,
+                     const QChar & = QLatin1Char(' ')) const = delete;
     /// Renders as toSymbolString() does, with the number in @p locale.
     QString toSymbolString(const QLocale &locale, int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;

@@ -46,7 +46,8 @@ void scaleScalar(const double *numbers, double *results, qsizetype count, double
 
 #ifdef VELMORA_X86_KERNELS
 // checkedResult() on several numbers: where |result| is infinite, |number|
-// finite and number not zero, NaN.
+// finite and number not zero, NaN. Infinite results are rare, so the rest of
+// the test runs only when there is one.
 void scaleSse2(const double *numbers, double *results, qsizetype count, double a, double b)
 {
     const __m128d va = _mm_set1_pd(a);
@@ -58,11 +59,14 @@ void scaleSse2(const double *numbers, double *results, qsizetype count, double a
     qsizetype i = 0;
     for (; i + 2 <= count; i += 2) {
         const __m128d x = _mm_loadu_pd(numbers + i);
-        const __m128d r = _mm_div_pd(_mm_mul_pd(x, va), vb);
-        const __m128d overflow = _mm_and_pd(_mm_and_pd(_mm_cmpeq_pd(_mm_andnot_pd(sign, r), infinity),
-                                                       _mm_cmplt_pd(_mm_andnot_pd(sign, x), infinity)),
-                                            _mm_cmpneq_pd(x, zero));
-        _mm_storeu_pd(results + i, _mm_or_pd(_mm_and_pd(overflow, nan), _mm_andnot_pd(overflow, r)));
+        __m128d r = _mm_div_pd(_mm_mul_pd(x, va), vb);
+        const __m128d infinite = _mm_cmpeq_pd(_mm_andnot_pd(sign, r), infinity);
+        if (_mm_movemask_pd(infinite)) {
+            const __m128d overflow =
+                _mm_and_pd(_mm_and_pd(infinite, _mm_cmplt_pd(_mm_andnot_pd(sign, x), infinity)), _mm_cmpneq_pd(x, zero));
+            r = _mm_or_pd(_mm_and_pd(overflow, nan), _mm_andnot_pd(overflow, r));
+        }
+        _mm_storeu_pd(results + i, r);
     }
     scaleScalar(numbers + i, results + i, count - i, a, b);
 }
@@ -79,12 +83,15 @@ __attribute__((target("avx2"))) void scaleAvx2(const double *numbers, double *re
     qsizetype i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m256d x = _mm256_loadu_pd(numbers + i);
-        const __m256d r = _mm256_div_pd(_mm256_mul_pd(x, va), vb);
-        const __m256d overflow =
-            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, r), infinity, _CMP_EQ_OQ),
-                                        _mm256_cmp_pd(_mm256_andnot_pd(sign, x), infinity, _CMP_LT_OQ)),
-                          _mm256_cmp_pd(x, zero, _CMP_NEQ_UQ));
-        _mm256_storeu_pd(results + i, _mm256_blendv_pd(r, nan, overflow));
+        __m256d r = _mm256_div_pd(_mm256_mul_pd(x, va), vb);
+        const __m256d infinite = _mm256_cmp_pd(_mm256_andnot_pd(sign, r), infinity, _CMP_EQ_OQ);
+        if (_mm256_movemask_pd(infinite)) {
+            const __m256d overflow =
+                _mm256_and_pd(_mm256_and_pd(infinite, _mm256_cmp_pd(_mm256_andnot_pd(sign, x), infinity, _CMP_LT_OQ)),
+                              _mm256_cmp_pd(x, zero, _CMP_NEQ_UQ));
+            r = _mm256_blendv_pd(r, nan, overflow);
+        }
+        _mm256_storeu_pd(results + i, r);
     }
     scaleScalar(numbers + i, results + i, count - i, a, b);
 }
@@ -100,10 +107,14 @@ __attribute__((target("avx512f"))) void scaleAvx512(const double *numbers, doubl
     qsizetype i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m512d x = _mm512_loadu_pd(numbers + i);
-        const __m512d r = _mm512_div_pd(_mm512_mul_pd(x, va), vb);
-        const __mmask8 overflow = _mm512_cmp_pd_mask(_mm512_abs_pd(r), infinity, _CMP_EQ_OQ)
-            & _mm512_cmp_pd_mask(_mm512_abs_pd(x), infinity, _CMP_LT_OQ) & _mm512_cmp_pd_mask(x, zero, _CMP_NEQ_UQ);
-        _mm512_storeu_pd(results + i, _mm512_mask_mov_pd(r, overflow, nan));
+        __m512d r = _mm512_div_pd(_mm512_mul_pd(x, va), vb);
+        const __mmask8 infinite = _mm512_cmp_pd_mask(_mm512_abs_pd(r), infinity, _CMP_EQ_OQ);
+        if (infinite) {
+            const __mmask8 overflow = infinite & _mm512_cmp_pd_mask(_mm512_abs_pd(x), infinity, _CMP_LT_OQ)
+                & _mm512_cmp_pd_mask(x, zero, _CMP_NEQ_UQ);
+            r = _mm512_mask_mov_pd(r, overflow, nan);
+        }
+        _mm512_storeu_pd(results + i, r);
     }
     scaleScalar(numbers + i, results + i, count - i, a, b);
 }

@@ -121,8 +121,8 @@ QString UnitPrivate::toString(double value, int fieldWidth, char format, int pre
                                   boundedPrecision(precision), fillChar, locale);
 }
 
-QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision,
-                                    const QChar &fillChar, const QLocale *locale) const
+QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar,
+                                    const QLocale *locale) const
 {
     return AmountRenderer::renderWithSymbol(m_symbolFormat, m_symbol, value, boundedFieldWidth(fieldWidth), format,
                                             boundedPrecision(precision), fillChar, locale);

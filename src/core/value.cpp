@@ -170,8 +170,7 @@ QString Value::toSymbolString(int fieldWidth, char format, int precision, const 
     return d->m_unit->toSymbolString(d->m_number, fieldWidth, format, precision, fillChar);
 }
 
-QString Value::toString(const QLocale &locale, int fieldWidth, char format, int precision,
-                        const QChar &fillChar) const
+QString Value::toString(const QLocale &locale, int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
     if (!isValid())
         return QString();

@@ -143,9 +143,8 @@ private:
 
 } // namespace
 
-QString AmountRenderer::render(const TranslatableText &realFormat, const TranslatableText &integerFormat,
-                               double value, int fieldWidth, char format, int precision, QChar fill,
-                               const QLocale *locale)
+QString AmountRenderer::render(const TranslatableText &realFormat, const TranslatableText &integerFormat, double value,
+                               int fieldWidth, char format, int precision, QChar fill, const QLocale *locale)
 {
     Formatter formatter(locale);
     std::optional<CachedPattern> fallback;
@@ -221,8 +220,7 @@ QString AmountRenderer::render(const TranslatableText &realFormat, const Transla
 }
 
 QString AmountRenderer::renderWithSymbol(const TranslatableText &symbolFormat, const QString &symbol, double value,
-                                         int fieldWidth, char format, int precision, QChar fill,
-                                         const QLocale *locale)
+                                         int fieldWidth, char format, int precision, QChar fill, const QLocale *locale)
 {
     Formatter formatter(locale);
     std::optional<CachedPattern> fallback;

@@ -249,8 +249,8 @@ constexpr int maxFastPrecision = 40;
 bool shortestEndsInTie(double value, char format, int precision)
 {
     std::array<char, 32> shortest;
-    const std::to_chars_result result =
-        std::to_chars(shortest.data(), shortest.data() + shortest.size() - 1, value, std::chars_format::scientific);
+    const std::to_chars_result result = std::to_chars(shortest.data(), shortest.data() + shortest.size() - 1, value,
+                                                      std::chars_format::scientific);
     if (result.ec != std::errc())
         return true;
     // to_chars writes no terminator; the exponent is read up to it.

@@ -5,7 +5,6 @@
 #include "gettextbinding_p.h"
 #include "placeholderfiller_p.h"
 
-
 namespace Velmora
 {
 
