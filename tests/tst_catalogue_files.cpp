@@ -208,11 +208,13 @@ void TestCatalogueFiles::initTestCase()
     const QString localeDir = m_dir.path() + QStringLiteral("/own");
     const QByteArray repeated = QByteArray("%L1 ").repeated(32);
     const QString file = compile(localeDir, "velmora6",
-                                 poHeader + QByteArray("msgctxt \"amount in units (real)\"\nmsgid \"%1 miles\"\nmsgstr "
-                                     + quoted(repeated + "Meilen") + "\n\n"
-                                     "msgctxt \"amount in units (integer)\"\nmsgid \"%1 mile\"\n"
-                                     "msgid_plural \"%1 miles\"\nmsgstr[0] \"%L1 Meile\"\nmsgstr[1] "
-                                     + quoted(QByteArray("%1|%L1|").repeated(24) + "Meilen") + "\n"));
+                                 poHeader
+                                     + QByteArray("msgctxt \"amount in units (real)\"\nmsgid \"%1 miles\"\nmsgstr "
+                                                  + quoted(repeated + "Meilen")
+                                                  + "\n\n"
+                                                    "msgctxt \"amount in units (integer)\"\nmsgid \"%1 mile\"\n"
+                                                    "msgid_plural \"%1 miles\"\nmsgstr[0] \"%L1 Meile\"\nmsgstr[1] "
+                                                  + quoted(QByteArray("%1|%L1|").repeated(24) + "Meilen") + "\n"));
     QVERIFY(!file.isEmpty());
     QVERIFY(bindtextdomain("velmora6", QFile::encodeName(localeDir).constData()));
 }
@@ -229,8 +231,8 @@ void TestCatalogueFiles::repeatedPlaceholder_data()
     QTest::newRow("plain number 64 times") << QByteArray("%1").repeated(64) << 1234567.5 << "";
     QTest::newRow("both forms 40 times") << QByteArray("%1/%L1 ").repeated(40) << -98765432.125 << "";
     QTest::newRow("text 50 times") << QByteArray("%2").repeated(50) + " %1" << 2.5 << "kilometre";
-    QTest::newRow("text 50 times beside non-ASCII") << QByteArray("ü%2ö").repeated(50) + "%L1" << 1e21
-                                                   << QStringLiteral("Ångström");
+    QTest::newRow("text 50 times beside non-ASCII")
+        << QByteArray("ü%2ö").repeated(50) + "%L1" << 1e21 << QStringLiteral("Ångström");
     QTest::newRow("once") << QByteArray("%L1 Meilen") << 1234567.5 << "";
 }
 
@@ -242,14 +244,14 @@ void TestCatalogueFiles::repeatedPlaceholder()
 
     const char *domain = freshDomain();
     const QString localeDir = m_dir.path() + QStringLiteral("/repeated");
-    QVERIFY(!compile(localeDir, domain, poHeader + ("msgctxt \"ctx\"\nmsgid \"%1 %2\"\nmsgstr " + quoted(translation) + "\n"))
+    QVERIFY(!compile(localeDir, domain,
+                     poHeader + ("msgctxt \"ctx\"\nmsgid \"%1 %2\"\nmsgstr " + quoted(translation) + "\n"))
                  .isEmpty());
     QVERIFY(bindtextdomain(domain, QFile::encodeName(localeDir).constData()));
 
     const QLocale previous;
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    const QString rendered =
-        makeContextText(domain, "ctx", "%1 %2").withArgument(number).withArgument(text).toString();
+    const QString rendered = makeContextText(domain, "ctx", "%1 %2").withArgument(number).withArgument(text).toString();
     QString expected = QString::fromUtf8(translation).arg(number);
     if (translation.contains("%2"))
         expected = expected.arg(text);
@@ -337,10 +339,11 @@ void TestCatalogueFiles::malformedFile()
     const char *domain = freshDomain();
     const QString localeDir = m_dir.path() + QStringLiteral("/malformed");
     const QString file = compile(localeDir, domain,
-                                 poHeader + QByteArray("msgctxt \"ctx\"\nmsgid \"%1 miles\"\nmsgstr \"%L1 Meilen\"\n\n"
-                                 "msgctxt \"ctx\"\nmsgid \"%1 mile\"\nmsgid_plural \"%1 miles\"\n"
-                                 "msgstr[0] \"%L1 Meile\"\nmsgstr[1] \"%L1 Meilen\"\n\n"
-                                 "msgid \"Length\"\nmsgstr \"Länge\"\n"),
+                                 poHeader
+                                     + QByteArray("msgctxt \"ctx\"\nmsgid \"%1 miles\"\nmsgstr \"%L1 Meilen\"\n\n"
+                                                  "msgctxt \"ctx\"\nmsgid \"%1 mile\"\nmsgid_plural \"%1 miles\"\n"
+                                                  "msgstr[0] \"%L1 Meile\"\nmsgstr[1] \"%L1 Meilen\"\n\n"
+                                                  "msgid \"Length\"\nmsgstr \"Länge\"\n"),
                                  options);
     QVERIFY(!file.isEmpty());
     QFile mo(file);
@@ -360,7 +363,8 @@ void TestCatalogueFiles::malformedFile()
     const TranslatableText whole = makePluralText(domain, "ctx", "%1 mile", "%1 miles");
     for (int round = 0; round < 3; ++round) {
         QCOMPARE(hasCatalogue(domain), !broken);
-        QCOMPARE(real.withArgument(2.5).toString(), broken ? QStringLiteral("2.5 miles") : QStringLiteral("2.5 Meilen"));
+        QCOMPARE(real.withArgument(2.5).toString(),
+                 broken ? QStringLiteral("2.5 miles") : QStringLiteral("2.5 Meilen"));
         QCOMPARE(whole.withArgument(1).toString(), broken ? QStringLiteral("1 mile") : QStringLiteral("1 Meile"));
         QCOMPARE(whole.withArgument(3).toString(), broken ? QStringLiteral("3 miles") : QStringLiteral("3 Meilen"));
         QCOMPARE(renderMessage(domain, nullptr, "Length"), broken ? QStringLiteral("Length") : QStringLiteral("Länge"));
@@ -418,7 +422,8 @@ void TestCatalogueFiles::malformedRegistryCatalogue()
     const QStringList warnings = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(warnings.size() == 1 && warnings.first().contains(file), qPrintable(errors));
     const QByteArray actual = child.readAllStandardOutput();
-    QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1 bytes of dump, %2 expected").arg(actual.size()).arg(expected.size())));
+    QVERIFY2(actual == expected,
+             qPrintable(QStringLiteral("%1 bytes of dump, %2 expected").arg(actual.size()).arg(expected.size())));
 }
 
 void TestCatalogueFiles::scopeFallsBackAsGettext_data()
@@ -441,10 +446,11 @@ void TestCatalogueFiles::scopeFallsBackAsGettext()
     QVERIFY(!compile(localeDir, domain, poHeader + QByteArray("msgid \"Length\"\nmsgstr \"Long-YY\"\n"), options,
                      QStringLiteral("xx_YY"))
                  .isEmpty());
-    QVERIFY(!compile(localeDir, domain,
-                     poHeader + QByteArray("msgid \"Length\"\nmsgstr \"Long-XX\"\n\nmsgid \"Mass\"\nmsgstr \"Masse-XX\"\n"),
-                     options)
-                 .isEmpty());
+    QVERIFY(
+        !compile(localeDir, domain,
+                 poHeader + QByteArray("msgid \"Length\"\nmsgstr \"Long-XX\"\n\nmsgid \"Mass\"\nmsgstr \"Masse-XX\"\n"),
+                 options)
+             .isEmpty());
     QVERIFY(bindtextdomain(domain, QFile::encodeName(localeDir).constData()));
 
     const QByteArray language = qgetenv("LANGUAGE");

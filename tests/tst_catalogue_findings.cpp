@@ -43,7 +43,10 @@ QString describe(const ParseResult &result)
 // made by identifiers.
 QString conversion(double number, UnitId from, UnitId to)
 {
-    return QStringLiteral("%1 -> %2 = %3").arg(int(from)).arg(int(to)).arg(exact(Value(number, from).convertTo(to).number()));
+    return QStringLiteral("%1 -> %2 = %3")
+        .arg(int(from))
+        .arg(int(to))
+        .arg(exact(Value(number, from).convertTo(to).number()));
 }
 
 // The tool's standard error for a conversion it refuses.
@@ -113,8 +116,10 @@ void TestCatalogueFindings::findings_data()
         row("psi", Value(30, PoundForcePerSquareInch).toString(), text("30 pounds-force per square inch"));
         row("psi real", Value(30.5, PoundForcePerSquareInch).toString(), text("30.5 pounds-force per square inch"));
         row("category name", converter.category(ElectricalCurrentCategory).name(), text("Electrical current"));
-        row("grouped", Value(1234567.5, Meter).toString(0, 'f', 1), british ? text("1,234,567.5 metres") : text("1,234,567.5 meters"));
-        row("grouped whole", Value(2200000, Meter).toString(), british ? text("2,200,000 metres") : text("2,200,000 meters"));
+        row("grouped", Value(1234567.5, Meter).toString(0, 'f', 1),
+            british ? text("1,234,567.5 metres") : text("1,234,567.5 meters"));
+        row("grouped whole", Value(2200000, Meter).toString(),
+            british ? text("2,200,000 metres") : text("2,200,000 meters"));
         row("teaspoons", converter.unit(Teaspoon).description(), text("teaspoons"));
         row("years", converter.unit(Year).description(), text("years"));
         row("joules per mole", Value(2, JoulePerMole).toString(), text("2 joules per mole"));
@@ -139,8 +144,10 @@ void TestCatalogueFindings::findings_data()
         row("imperial pint symbol", converter.unit(PintImperial).symbol(), text("pt"));
         row("US mpg symbol", converter.unit(MilePerUSGallon).symbol(), text("US mpg"));
         row("imperial mpg symbol", converter.unit(MilePerImperialGallon).symbol(), text("mpg"));
-        row("30 mpg in l/100 km", parsed("30 mpg in l/100 km"), conversion(30, MilePerImperialGallon, LitersPer100Kilometers));
-        row("30 US mpg in l/100 km", parsed("30 US mpg in l/100 km"), conversion(30, MilePerUSGallon, LitersPer100Kilometers));
+        row("30 mpg in l/100 km", parsed("30 mpg in l/100 km"),
+            conversion(30, MilePerImperialGallon, LitersPer100Kilometers));
+        row("30 US mpg in l/100 km", parsed("30 US mpg in l/100 km"),
+            conversion(30, MilePerUSGallon, LitersPer100Kilometers));
     }
     if (lang == QLatin1String("de")) {
         row("Pferdestärken", Value(2, Horsepower).toString(), text("2 Pferdestärken"));

@@ -130,9 +130,8 @@ std::optional<CatalogueHeader> CatalogueHeader::read(const uchar *data, bool *sw
         return std::nullopt;
     *swapped = magicNumber != magic;
     CatalogueHeader h;
-    quint32 *const fields[wordCount] = {&h.magicNumber,     &h.revision,           &h.stringCount,
-                                        &h.originalsOffset, &h.translationsOffset, &h.hashSize,
-                                        &h.hashOffset};
+    quint32 *const fields[wordCount] = {&h.magicNumber,        &h.revision, &h.stringCount, &h.originalsOffset,
+                                        &h.translationsOffset, &h.hashSize, &h.hashOffset};
     for (qsizetype i = 0; i < wordCount; ++i)
         *fields[i] = loadWord(data + 4 * i, *swapped);
     return h;
@@ -187,8 +186,8 @@ QString CatalogueFile::problem(const uchar *data, qsizetype size)
     for (quint32 i = 0; i < h.stringCount; ++i) {
         if (loadWord(data + h.originalsOffset + 8ull * i, swapped) != 0)
             continue;
-        const char *header =
-            reinterpret_cast<const char *>(data) + loadWord(data + h.translationsOffset + 8ull * i + 4, swapped);
+        const char *header = reinterpret_cast<const char *>(data)
+            + loadWord(data + h.translationsOffset + 8ull * i + 4, swapped);
         if (!pluralRuleDividesSafely(header))
             return QStringLiteral("plural rule that may divide by zero");
         break;
@@ -230,14 +229,12 @@ bool CatalogueFile::matches(quint32 i, const char *key, quint32 keyLength) const
     return original && length >= keyLength && strcmp(key, original) == 0;
 }
 
-const char *CatalogueFile::find(const char *context, quint32 contextLength, quint64 contextHash,
-                                const char *text) const
+const char *CatalogueFile::find(const char *context, quint32 contextLength, quint64 contextHash, const char *text) const
 {
     return findHashed(context, contextLength, quint32(catalogueHash(contextHash, text, qstrlen(text))), text);
 }
 
-const char *CatalogueFile::findHashed(const char *context, quint32 contextLength, quint32 value,
-                                      const char *text) const
+const char *CatalogueFile::findHashed(const char *context, quint32 contextLength, quint32 value, const char *text) const
 {
     const quint32 textLength = quint32(qstrlen(text));
     const quint32 keyLength = contextLength ? contextLength + 1 + textLength : textLength;
@@ -247,9 +244,8 @@ const char *CatalogueFile::findHashed(const char *context, quint32 contextLength
         // A match ends where the key does (a plural original goes on after
         // its NUL), so the pieces compared lie inside it.
         return original && length >= keyLength && original[keyLength] == '\0'
-            && (contextLength == 0
-                    ? strcmp(original, text) == 0
-                    : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
+            && (contextLength == 0 ? strcmp(original, text) == 0
+                                   : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
                         && strcmp(original + contextLength + 1, text) == 0);
     });
 }
@@ -258,8 +254,7 @@ const char *CatalogueFile::find(const char *key) const
 {
     const quint32 keyLength = quint32(qstrlen(key));
     if (hasHashTable()) {
-        return probe(quint32(catalogueHash(0, key, keyLength)),
-                     [&](quint32 i) { return matches(i, key, keyLength); });
+        return probe(quint32(catalogueHash(0, key, keyLength)), [&](quint32 i) { return matches(i, key, keyLength); });
     }
     quint32 low = 0;
     quint32 high = m_header.stringCount;

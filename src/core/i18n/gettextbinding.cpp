@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 #include <QChar>
-#include <QFile>
 #include <QDebug>
+#include <QFile>
 #include <QHash>
 #include <QMessageLogger>
 
@@ -237,8 +237,8 @@ QStringList GettextBinding::catalogueFiles(const char *domain, const QList<QByte
             names << *alias;
         for (const QByteArray &name : std::as_const(names)) {
             for (const QByteArray &variant : languageVariants(name)) {
-                const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/"
-                                                       + domain + ".mo");
+                const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/" + domain
+                                                       + ".mo");
                 if (!files.contains(path) && QFile::exists(path))
                     files << path;
             }
@@ -309,9 +309,8 @@ void GettextBinding::bindDomainOnce(const char *domain)
         std::strcpy(lastBound, domain);
 }
 
-const char *GettextBinding::lookup(const char *domain, const char *context, qsizetype contextLength,
-                                   const char *text, qsizetype textLength, const char *plural, bool isPlural,
-                                   unsigned long n)
+const char *GettextBinding::lookup(const char *domain, const char *context, qsizetype contextLength, const char *text,
+                                   qsizetype textLength, const char *plural, bool isPlural, unsigned long n)
 {
     if (textLength == 0)
         return nullptr;

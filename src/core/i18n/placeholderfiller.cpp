@@ -157,8 +157,7 @@ QString PlaceholderFiller::fill(const QChar *pattern, qsizetype length, const QS
     return fillText(pattern, length, arguments, argumentCount, numbers);
 }
 
-QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments,
-                         const QList<NumberArgument> &numbers)
+QString fillPlaceholders(const QString &pattern, const QList<QString> &arguments, const QList<NumberArgument> &numbers)
 {
     QList<NumberArgument> described = numbers;
     described.resize(arguments.size());

@@ -132,8 +132,8 @@ const char *TranslatableText::pattern(unsigned long count, bool *translated) con
 QString TranslatableText::toString(const QString *arguments, qsizetype argumentCount, qlonglong count,
                                    const NumberArgument *numbers) const
 {
-    const unsigned long magnitude =
-        count < 0 ? static_cast<unsigned long>(-(count + 1)) + 1 : static_cast<unsigned long>(count);
+    const unsigned long magnitude = count < 0 ? static_cast<unsigned long>(-(count + 1)) + 1
+                                              : static_cast<unsigned long>(count);
     const char *chosen = GettextBinding::lookup(m_domain, m_context, m_contextLength, m_text, m_textLength, m_plural,
                                                 m_isPlural, magnitude);
     if (!chosen)
