@@ -117,6 +117,10 @@ void TestParseReadings::readings_data()
     QTest::newRow("cc") << QStringLiteral("250 cc") << en << 250.0 << CubicCentimeter << none;
     QTest::newRow("capitalised word") << QStringLiteral("1 Day") << en << 1.0 << Day << none;
     QTest::newRow("capitalised abbreviation") << QStringLiteral("60 Mph") << en << 60.0 << MilePerHour << none;
+    QTest::newRow("currency code in lower case") << QStringLiteral("10 eur") << en << 10.0 << Eur << none;
+    QTest::newRow("currency codes, no keyword") << QStringLiteral("5 gbp usd") << en << 5.0 << Gbp << Usd;
+    QTest::newRow("pound of the target's category") << QStringLiteral("1 pound in dollars") << en << 1.0 << Gbp
+                                                    << Usd;
     QTest::newRow("kn is the knot") << QStringLiteral("12 kn") << en << 12.0 << Knot << none;
     QTest::newRow("centigrade") << QStringLiteral("100 centigrade") << en << 100.0 << Celsius << none;
     QTest::newRow("degrees Celsius") << QStringLiteral("21 degrees Celsius") << en << 21.0 << Celsius << none;

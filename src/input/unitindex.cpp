@@ -138,6 +138,15 @@ bool caseFoldMeansName(QStringView text, QStringView name)
     bool allCapitals = true;
     for (const QChar c : typed)
         allCapitals = allCapitals && !c.isLower();
+    // A code of capitals typed in lower case ("usd", "chf"): no prefix
+    // letter hides in a name that is all capitals.
+    const auto allLetters = [](QStringView t, bool upper) {
+        return std::all_of(t.cbegin(), t.cend(), [upper](QChar c) {
+            return c.isLetter() && (upper ? c.isUpper() : c.isLower());
+        });
+    };
+    if (typed.size() == 3 && allLetters(typed, false) && allLetters(named, true))
+        return true;
     // A word of three letters with its first letter capitalised ("Day",
     // "Mph"), as keyboards do at the start of a line.
     if (typed.size() == 3 && typed[0].isUpper() && named[0] == typed[0].toLower()
