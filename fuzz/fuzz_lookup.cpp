@@ -138,7 +138,10 @@ void checkMatching(const Converter &converter, const QString &name, CategoryId c
         bool plain = !isKeyword(name);
         for (const QChar c : name)
             plain = plain && !c.isSpace() && !c.isDigit() && c != u'=' && c != u'-' && c != u'+' && c != u'/';
-        if (plain) {
+        // After a bare number the marks ' " ′ ″ are feet and inches; they
+        // name the angle only after a degree part.
+        const bool mark = name.size() == 1 && QStringView(u"'\"\u2032\u2033").contains(name.front());
+        if (plain && !mark) {
             const ParseResult one = converter.parse(QStringLiteral("1 ") + name, QLocale::c());
             FUZZ_CHECK(one.isValid());
             FUZZ_CHECK(one.value().unit() == exact);

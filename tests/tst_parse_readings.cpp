@@ -117,6 +117,10 @@ void TestParseReadings::readings_data()
     QTest::newRow("cc") << QStringLiteral("250 cc") << en << 250.0 << CubicCentimeter << none;
     QTest::newRow("capitalised word") << QStringLiteral("1 Day") << en << 1.0 << Day << none;
     QTest::newRow("capitalised abbreviation") << QStringLiteral("60 Mph") << en << 60.0 << MilePerHour << none;
+    QTest::newRow("currency code in lower case") << QStringLiteral("10 eur") << en << 10.0 << Eur << none;
+    QTest::newRow("currency codes, no keyword") << QStringLiteral("5 gbp usd") << en << 5.0 << Gbp << Usd;
+    QTest::newRow("pound of the target's category") << QStringLiteral("1 pound in dollars") << en << 1.0 << Gbp
+                                                    << Usd;
     QTest::newRow("kn is the knot") << QStringLiteral("12 kn") << en << 12.0 << Knot << none;
     QTest::newRow("centigrade") << QStringLiteral("100 centigrade") << en << 100.0 << Celsius << none;
     QTest::newRow("degrees Celsius") << QStringLiteral("21 degrees Celsius") << en << 21.0 << Celsius << none;
@@ -194,6 +198,9 @@ void TestParseReadings::readings_data()
     // hectoseconds.
     QTest::newRow("minutes to seconds") << QStringLiteral("5 min s") << en << 5.0 << Minute << Second;
     QTest::newRow("hours to seconds") << QStringLiteral("3 h s") << en << 3.0 << Hour << Second;
+    // Watts then hours is no query: the words run together name the unit.
+    QTest::newRow("W h, not weeks to hours") << QStringLiteral("1 W h") << en << 1.0 << WattHour << none;
+    QTest::newRow("run together in a later part") << QStringLiteral("1 h 30 min s") << en << 1.5 << Hour << Second;
     QTest::newRow("spacing kept where no target fits") << QStringLiteral("20 deg C") << en << 20.0 << Celsius << none;
     QTest::newRow("whole name stays whole") << QStringLiteral("7 nautical miles") << en << 7.0 << NauticalMile
                                             << none;
@@ -274,6 +281,9 @@ void TestParseReadings::refusals_data()
                                                           << QStringLiteral("Gmz") << QList<int>{Gram, Gigameter};
     QTest::newRow("suggestions without a target") << QStringLiteral("1 Gmz") << ParseResult::UnknownUnit
                                                   << QStringLiteral("Gmz") << QList<int>{Gigameter, Gram};
+    // An exact name is not read again by case in the target's category.
+    QTest::newRow("A is no year") << QStringLiteral("1 A h") << ParseResult::MixedCategories << QStringLiteral("h")
+                                  << QList<int>();
     QTest::newRow("target of another category") << QStringLiteral("100 km kg") << ParseResult::MixedCategories
                                                 << QStringLiteral("kg") << QList<int>{Kilogram};
     QTest::newRow("W is the watt, not a keyword") << QStringLiteral("10 kW W") << ParseResult::NoError << QString()

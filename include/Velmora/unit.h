@@ -70,11 +70,15 @@ public:
     /// @p value in the category's base unit expressed in this unit.
     double fromDefault(double value) const;
 
-    /// Renders an amount with the unit's integer format when it is a whole
-    /// number in 32-bit range and @p precision is 0 or less, otherwise with
-    /// its real format. Field widths beyond ±4096 and precisions above 1074
-    /// are clamped to those bounds: past them only padding or zeros would be
-    /// added, at a cost of up to gigabytes.
+    /// Renders an amount with the unit's integer format, in the plural form
+    /// for that count, when it is a whole number below 2^64 in magnitude and
+    /// @p precision is 0 or less. Otherwise the number is written first and
+    /// the language's plural rule for it as written picks the form: the
+    /// integer format's singular where the rule says "one" (French
+    /// "1,5 mile"), the real format where it says "other". Field widths
+    /// beyond ±4096 and precisions above 1074 are clamped to those bounds:
+    /// past them only padding or zeros would be added, at a cost of up to
+    /// gigabytes.
     QString toString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                      const QChar &fillChar = QLatin1Char(' ')) const;
     /// Renders an amount as number and symbol ("12.5 km"); width and

@@ -339,12 +339,19 @@ ParseFailure unknown(ParseResult::Error error, const QString &text, CategoryId c
 }
 
 // Resolves one unit text within @p category; the failure tells the part.
-ParseFailure resolveIn(const QString &text, CategoryId category, bool isTarget, Unit &unit, bool &forgiving)
+// How far a reading had to forgive.
+struct Leniency {
+    bool forgiving = false; // a misspelling
+    bool loose = false;     // words run together
+};
+
+ParseFailure resolveIn(const QString &text, CategoryId category, bool isTarget, Unit &unit, Leniency &leniency)
 {
     const UnitReading r = readUnit(text, category);
     if (!r.unit.isNull()) {
         unit = r.unit;
-        forgiving = forgiving || r.forgiving;
+        leniency.forgiving = leniency.forgiving || r.forgiving;
+        leniency.loose = leniency.loose || r.loose;
         return {};
     }
     if (r.ambiguous)
@@ -361,12 +368,12 @@ ParseFailure resolveIn(const QString &text, CategoryId category, bool isTarget, 
 
 // Every unit after the first, and the target, within the first unit's category.
 ParseFailure resolveRest(Quantity &quantity, const std::optional<QString> &target, Unit &targetUnit,
-                         bool &forgiving)
+                         Leniency &leniency)
 {
     const CategoryId category = quantity.parts.front().unit.categoryId();
     for (qsizetype i = 1; i < quantity.parts.size(); ++i) {
         const ParseFailure failed =
-            resolveIn(quantity.parts[i].unitText, category, false, quantity.parts[i].unit, forgiving);
+            resolveIn(quantity.parts[i].unitText, category, false, quantity.parts[i].unit, leniency);
         if (failed.failed())
             return failed;
     }
@@ -377,7 +384,7 @@ ParseFailure resolveRest(Quantity &quantity, const std::optional<QString> &targe
         }
     }
     if (target)
-        return resolveIn(*target, category, true, targetUnit, forgiving);
+        return resolveIn(*target, category, true, targetUnit, leniency);
     return {};
 }
 
@@ -411,6 +418,7 @@ Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, 
     const UnitIndex &index = UnitIndex::instance();
     Part &first = quantity.parts.front();
     QList<Unit> choices = index.exactUnits(first.unitText);
+    const bool exactlyNamed = !choices.isEmpty();
     UnitReading r;
     if (choices.isEmpty()) {
         r = readUnit(first.unitText, InvalidCategory);
@@ -436,7 +444,9 @@ Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, 
         const QList<CategoryId> wanted = targetCategories(*target);
         const auto inWanted = [&wanted](const Unit &u) { return wanted.contains(u.categoryId()); };
         std::stable_partition(choices.begin(), choices.end(), inWanted);
-        if (!wanted.isEmpty() && std::none_of(choices.cbegin(), choices.cend(), inWanted)) {
+        // Only a text that names no unit exactly is read again in the
+        // target's category: "1 A h" is amperes, never years by case.
+        if (!exactlyNamed && !wanted.isEmpty() && std::none_of(choices.cbegin(), choices.cend(), inWanted)) {
             for (const CategoryId category : wanted) {
                 const UnitReading inCategory = readUnit(first.unitText, category);
                 if (!inCategory.unit.isNull()) {
@@ -452,20 +462,20 @@ Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, 
         return {{ParseResult::AmbiguousUnit, first.unitText, r.candidates}};
     Unit chosenTarget;
     QList<Part> chosenParts;
-    bool chosenForgiving = false;
+    Leniency chosenLeniency;
     int fits = 0;
     ParseFailure firstFailure;
     for (const Unit &choice : std::as_const(choices)) {
         Quantity attempt = quantity;
         attempt.parts.front().unit = choice;
         Unit attemptTarget;
-        bool forgiving = r.forgiving;
-        const ParseFailure failed = resolveRest(attempt, target, attemptTarget, forgiving);
+        Leniency leniency{r.forgiving, r.loose && choice == r.unit};
+        const ParseFailure failed = resolveRest(attempt, target, attemptTarget, leniency);
         if (!failed.failed()) {
             if (fits++ == 0) {
                 chosenTarget = attemptTarget;
                 chosenParts = attempt.parts;
-                chosenForgiving = forgiving;
+                chosenLeniency = leniency;
             }
             if (!r.ambiguous)
                 break;
@@ -482,7 +492,7 @@ Resolved resolveUnits(Quantity &quantity, const std::optional<QString> &target, 
         return {{ParseResult::AmbiguousUnit, first.unitText, r.candidates}};
     quantity.parts = chosenParts;
     targetUnit = chosenTarget;
-    return {{}, chosenForgiving, r.loose && chosenParts.front().unit == r.unit};
+    return {{}, chosenLeniency.forgiving, chosenLeniency.loose};
 }
 
 // The amount in the first unit: ((n1 + c2) + c3) + ..., each later part

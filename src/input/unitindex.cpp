@@ -114,11 +114,12 @@ FixedParts fixedParts(QStringView text)
     return parts;
 }
 
-// Letters whose case means nothing in any symbol of the tables.
+// Letters whose case means nothing in any symbol of the tables ("w" is
+// the week, "W" the watt: not free).
 bool isCaseFree(QChar c)
 {
     const char16_t l = c.toLower().unicode();
-    return l == u'l' || l == u'w' || l == u'v' || l == u'j';
+    return l == u'l' || l == u'v' || l == u'j';
 }
 
 // Whether a text that matched @p name only once case is ignored means that
@@ -137,6 +138,15 @@ bool caseFoldMeansName(QStringView text, QStringView name)
     bool allCapitals = true;
     for (const QChar c : typed)
         allCapitals = allCapitals && !c.isLower();
+    // A code of capitals typed in lower case ("usd", "chf"): no prefix
+    // letter hides in a name that is all capitals.
+    const auto allLetters = [](QStringView t, bool upper) {
+        return std::all_of(t.cbegin(), t.cend(), [upper](QChar c) {
+            return c.isLetter() && (upper ? c.isUpper() : c.isLower());
+        });
+    };
+    if (typed.size() == 3 && allLetters(typed, false) && allLetters(named, true))
+        return true;
     // A word of three letters with its first letter capitalised ("Day",
     // "Mph"), as keyboards do at the start of a line.
     if (typed.size() == 3 && typed[0].isUpper() && named[0] == typed[0].toLower()
@@ -145,7 +155,8 @@ bool caseFoldMeansName(QStringView text, QStringView name)
     for (qsizetype i = 0; i < typed.size(); ++i) {
         if (typed[i] == named[i] || isCaseFree(typed[i]))
             continue;
-        if (typed[i].isLower() || !allCapitals)
+        // One capital letter is no text in capitals: "A" is the ampere.
+        if (typed[i].isLower() || !allCapitals || typed.size() < 2)
             return false;
     }
     return true;
