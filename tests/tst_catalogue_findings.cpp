@@ -115,7 +115,7 @@ void TestCatalogueFindings::findings_data()
         row("horsepower description", converter.unit(Horsepower).description(), text("horsepower"));
         row("psi", Value(30, PoundForcePerSquareInch).toString(), text("30 pounds-force per square inch"));
         row("psi real", Value(30.5, PoundForcePerSquareInch).toString(), text("30.5 pounds-force per square inch"));
-        row("category name", converter.category(ElectricalCurrentCategory).name(), text("Electrical current"));
+        row("category name", converter.category(ElectricalCurrentCategory).name(), text("Electrical Current"));
         row("grouped", Value(1234567.5, Meter).toString(0, 'f', 1),
             british ? text("1,234,567.5 metres") : text("1,234,567.5 meters"));
         row("grouped whole", Value(2200000, Meter).toString(),
