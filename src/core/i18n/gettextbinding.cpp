@@ -128,14 +128,37 @@ const QHash<QByteArray, QByteArray> &localeAliases()
         QFile file(QStringLiteral("/usr/share/locale/locale.alias"));
         if (!file.open(QIODevice::ReadOnly))
             return table;
-        // Bounded: the file is a few kilobytes.
-        for (int lines = 0; lines < 10000 && !file.atEnd(); ++lines) {
-            const QByteArray line = file.readLine(4096).simplified();
-            if (line.isEmpty() || line.startsWith('#'))
-                continue;
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() >= 2 && !table->contains(fields.at(0)))
-                table->insert(fields.at(0), fields.at(1));
+        // Bounded: the file is a few kilobytes. Read at once and split in
+        // place: line by line through QIODevice cost more than a start-up
+        // without any catalogue.
+        const QByteArray text = file.read(1 << 20);
+        const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        const char *line = text.constData();
+        const char *const end = line + text.size();
+        while (line < end) {
+            const char *lineEnd = static_cast<const char *>(std::memchr(line, '\n', std::size_t(end - line)));
+            if (!lineEnd)
+                lineEnd = end;
+            const char *name = line;
+            while (name < lineEnd && isBlank(*name))
+                ++name;
+            if (name < lineEnd && *name != '#') {
+                const char *nameEnd = name;
+                while (nameEnd < lineEnd && !isBlank(*nameEnd))
+                    ++nameEnd;
+                const char *value = nameEnd;
+                while (value < lineEnd && isBlank(*value))
+                    ++value;
+                const char *valueEnd = value;
+                while (valueEnd < lineEnd && !isBlank(*valueEnd))
+                    ++valueEnd;
+                if (value < valueEnd) {
+                    const QByteArray key(name, nameEnd - name);
+                    if (!table->contains(key))
+                        table->insert(key, QByteArray(value, valueEnd - value));
+                }
+            }
+            line = lineEnd + 1;
         }
         return table;
     }();
