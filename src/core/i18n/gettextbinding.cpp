@@ -252,14 +252,29 @@ bool joinParts(const char *const (&parts)[Count], char *key, std::size_t *length
     return true;
 }
 
-// The verdict on the files gettext opens for @p domain now.
-bool checkCurrentSituation(const char *domain)
+// Whether the parts, joined as joinParts() joins them, are @p key: a check
+// on each call needs no copy.
+template<std::size_t Count>
+bool sameParts(const char *const (&parts)[Count], const char *key, std::size_t length)
+{
+    std::size_t at = 0;
+    for (const char *part : parts) {
+        const std::size_t partLength = std::strlen(part) + 1;
+        if (at + partLength > length || std::memcmp(key + at, part, partLength) != 0)
+            return false;
+        at += partLength;
+    }
+    return at == length;
+}
+
+// The verdict on the files gettext opens for @p domain now, @p language
+// being the value of LANGUAGE.
+bool checkCurrentSituation(const char *domain, const char *language)
 {
     const char *locale = std::setlocale(LC_MESSAGES, nullptr);
     if (!locale || std::strcmp(locale, "C") == 0)
         return true;
     const char *directory = bindtextdomain(domain, nullptr);
-    const char *language = std::getenv("LANGUAGE");
     const char *parts[] = {domain, directory ? directory : "", locale, language ? language : ""};
 #if !defined(__GLIBC__)
     // Without glibc's count of changes, the situation is compared at each
@@ -343,9 +358,6 @@ bool GettextBinding::mayReadCatalogues(const char *domain)
     const int generation = __atomic_load_n(&_nl_msg_cat_cntr, __ATOMIC_RELAXED);
     const char *language = std::getenv("LANGUAGE");
     const char *quickParts[] = {domain, language ? language : ""};
-    char quickKey[situationCapacity];
-    std::size_t quickLength = 0;
-    const bool quickFits = joinParts(quickParts, quickKey, &quickLength);
     struct LastGeneration {
         char key[situationCapacity];
         std::size_t length;
@@ -353,11 +365,12 @@ bool GettextBinding::mayReadCatalogues(const char *domain)
         bool sound;
     };
     thread_local LastGeneration last = {{}, 0, -1, false};
-    if (quickFits && last.generation == generation && quickLength == last.length
-        && std::memcmp(quickKey, last.key, quickLength) == 0)
+    if (last.generation == generation && sameParts(quickParts, last.key, last.length))
         return last.sound;
-    const bool sound = checkCurrentSituation(domain);
-    if (quickFits) {
+    const bool sound = checkCurrentSituation(domain, language);
+    char quickKey[situationCapacity];
+    std::size_t quickLength = 0;
+    if (joinParts(quickParts, quickKey, &quickLength)) {
         std::memcpy(last.key, quickKey, quickLength);
         last.length = quickLength;
         last.generation = generation;
@@ -365,7 +378,7 @@ bool GettextBinding::mayReadCatalogues(const char *domain)
     }
     return sound;
 #else
-    return checkCurrentSituation(domain);
+    return checkCurrentSituation(domain, std::getenv("LANGUAGE"));
 #endif
 }
 

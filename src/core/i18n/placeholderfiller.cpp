@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "placeholderfiller_p.h"
 
-#include <QtAlgorithms>
-
 #include <cstring>
 #include <memory>
 
@@ -11,16 +9,6 @@ namespace Velmora
 
 namespace
 {
-
-inline char16_t codeUnit(QChar c)
-{
-    return c.unicode();
-}
-
-inline char16_t codeUnit(char c)
-{
-    return static_cast<unsigned char>(c);
-}
 
 inline QChar *appendRun(QChar *out, const QChar *run, qsizetype length)
 {
@@ -44,65 +32,23 @@ inline QChar *appendRun(QChar *out, const char *run, qsizetype length)
     return out + length;
 }
 
-struct Placeholder {
-    qsizetype begin;
-    qsizetype end;
-    int number;
-    bool localized;
-};
-
-// Calls @p visit with each placeholder of the text, left to right; a visit
-// that returns true consumes the placeholder's characters, otherwise the
-// scan goes on after its '%'.
-template<typename Char, typename Visit>
-void forEachPlaceholder(const Char *text, qsizetype length, Visit visit)
-{
-    auto isDigit = [&](qsizetype i) { return i < length && codeUnit(text[i]) >= '0' && codeUnit(text[i]) <= '9'; };
-    for (qsizetype i = 0; i < length; ++i) {
-        if (codeUnit(text[i]) != '%')
-            continue;
-        qsizetype first = i + 1;
-        // "%L1" shares its number with "%1", as in QString::arg().
-        const bool localized = first < length && codeUnit(text[first]) == 'L';
-        if (localized)
-            ++first;
-        if (!isDigit(first))
-            continue;
-        int number = codeUnit(text[first]) - '0';
-        qsizetype end = first + 1;
-        if (isDigit(end)) {
-            number = number * 10 + (codeUnit(text[end]) - '0');
-            ++end;
-        }
-        if (number != 0 && visit(Placeholder{i, end, number, localized}))
-            i = end - 1;
-    }
-}
+using PlaceholderScan::forEachPlaceholder;
+using PlaceholderScan::Placeholder;
 
 template<typename Char>
 QString fillText(const Char *text, qsizetype length, const QString *arguments, qsizetype argumentCount,
                  const NumberArgument *numbers)
 {
-    // Which placeholder numbers occur, so the i-th lowest takes argument i:
-    // the argument of a number is the count of lower numbers present.
-    quint64 present[2] = {0, 0};
-    bool anyLocalized = false;
-    forEachPlaceholder(text, length, [&](const Placeholder &p) {
-        present[p.number / 64] |= quint64(1) << (p.number % 64);
-        anyLocalized |= p.localized;
-        return false;
-    });
+    const PlaceholderScan::Numbers present(text, length);
     auto argumentFor = [&](int n) -> qsizetype {
-        const quint64 below = n < 64 ? present[0] & ((quint64(1) << n) - 1)
-                                     : present[1] & ((quint64(1) << (n - 64)) - 1);
-        const qsizetype rank = qPopulationCount(below) + (n < 64 ? 0 : qPopulationCount(present[0]));
+        const qsizetype rank = present.rank(n);
         return rank < argumentCount ? rank + 1 : 0;
     };
 
     // Only translations have "%L" placeholders: the localized forms are made
     // for them alone.
     std::unique_ptr<QString[]> localized;
-    if (anyLocalized) {
+    if (present.anyLocalized()) {
         localized.reset(new QString[argumentCount]);
         for (qsizetype i = 0; i < argumentCount; ++i)
             localized[i] = numbers ? numbers[i].localized(arguments[i]) : arguments[i];
