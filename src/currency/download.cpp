@@ -15,7 +15,7 @@ void Download::finish(const DownloadResult &result)
         return;
     m_finished = true;
     m_result = result;
-    m_abort = nullptr;
+    m_backend = nullptr;
     Q_EMIT finished();
 }
 
@@ -25,13 +25,28 @@ void Download::reportProgress(qint64 received, qint64 total)
         Q_EMIT progress(received, total);
 }
 
+std::function<void(qint64, qint64)> Download::progressReporter()
+{
+    const QPointer<Download> guard(this);
+    return [guard](qint64 received, qint64 total) {
+        if (guard)
+            guard->reportProgress(received, total);
+    };
+}
+
+void Download::bindTransfer(const NetworkBackend &backend, QObject *transfer)
+{
+    m_backend = &backend;
+    m_transfer = transfer;
+}
+
 void Download::abort()
 {
     // Queued when called from another thread: the transfer is only touched
     // in its own.
     QMetaObject::invokeMethod(this, [this] {
-        if (!m_finished && m_abort)
-            m_abort();
+        if (!m_finished && m_backend)
+            m_backend->abortTransfer(m_transfer);
     });
 }
 

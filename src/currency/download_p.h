@@ -3,11 +3,14 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <Velmora/updatejob.h>
 
 #include <functional>
+
+#include "networkbackend_p.h"
 
 namespace Velmora
 {
@@ -42,9 +45,11 @@ public:
     void finish(const DownloadResult &result);
     /// Reports a transfer's progress.
     void reportProgress(qint64 received, qint64 total);
+    /// A transfer's progress event that reports here while this object lives.
+    std::function<void(qint64 received, qint64 total)> progressReporter();
 
-    /// What abort() does; called in this object's thread.
-    void setAbortHandler(std::function<void()> handler) { m_abort = std::move(handler); }
+    /// Makes abort() end @p transfer through @p backend.
+    void bindTransfer(const NetworkBackend &backend, QObject *transfer);
     /// Ends the transfer unless it has ended; safe from any thread.
     void abort();
 
@@ -54,7 +59,9 @@ Q_SIGNALS:
 
 private:
     DownloadResult m_result;
-    std::function<void()> m_abort;
+    // Null once finished, or while no transfer is bound.
+    const NetworkBackend *m_backend = nullptr;
+    QPointer<QObject> m_transfer;
     bool m_finished = false;
 };
 

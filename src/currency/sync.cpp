@@ -25,7 +25,6 @@ constexpr char noDownloadVariable[] = "LUMOVELMORA_NO_DOWNLOAD";
 constexpr char ratesUrlVariable[] = "LUMOVELMORA_RATES_URL";
 constexpr char defaultRatesUrl[] = "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
 constexpr char timeoutVariable[] = "LUMOVELMORA_RATES_TIMEOUT";
-constexpr int defaultTimeoutSeconds = defaultRatesTimeoutSeconds;
 // For tests only: lets a download from a loopback address go ahead on a host
 // where only loopback is up (a build chroot, a container without network).
 constexpr char testLoopbackVariable[] = "LUMOVELMORA_TEST_LOOPBACK";
@@ -36,14 +35,14 @@ thread_local Currency::SyncResult lastResult = Currency::NotSynced;
 int transferTimeout()
 {
     if (!qEnvironmentVariableIsSet(timeoutVariable))
-        return defaultTimeoutSeconds * 1000;
+        return defaultRatesTimeoutSeconds * 1000;
     bool ok = false;
     const double seconds = qEnvironmentVariable(timeoutVariable).toDouble(&ok);
     if (ok && seconds > 0 && seconds <= 24 * 3600)
         return qMax(1, int(seconds * 1000));
-    VELMORA_LOG(warning) << timeoutVariable << "is not a number of seconds, the default of" << defaultTimeoutSeconds
-                         << "s is used";
-    return defaultTimeoutSeconds * 1000;
+    VELMORA_LOG(warning) << timeoutVariable << "is not a number of seconds, the default of"
+                         << defaultRatesTimeoutSeconds << "s is used";
+    return defaultRatesTimeoutSeconds * 1000;
 }
 
 // Qt's store reads its file without a timeout: a FIFO or device there would
@@ -168,10 +167,7 @@ void CurrencyCategoryPrivate::startDownload(const NetworkBackend &backend, const
     auto *download = new Download;
     const QPointer<Download> guard(download);
     TransferEvents events;
-    events.progress = [guard](qint64 received, qint64 total) {
-        if (guard)
-            guard->reportProgress(received, total);
-    };
+    events.progress = download->progressReporter();
     // Runs before any job hears of the end, so the table is read first.
     const std::weak_ptr<const bool> category = m_alive;
     events.finished = [this, guard, category](const TransferEnd &end) {
@@ -182,9 +178,7 @@ void CurrencyCategoryPrivate::startDownload(const NetworkBackend &backend, const
     // Goes with the transfer, and the jobs with it when the manager deletes
     // an unfinished one at exit.
     download->setParent(transfer);
-    const NetworkBackend *const module = &backend;
-    const QPointer<QObject> running(transfer);
-    download->setAbortHandler([module, running] { module->abortTransfer(running); });
+    download->bindTransfer(backend, transfer);
     m_pendingDownload = download;
 }
 

@@ -35,10 +35,7 @@ Download *watch(QNetworkReply *reply)
     }
     const QPointer<Download> guard(download);
     TransferEvents events;
-    events.progress = [guard](qint64 received, qint64 total) {
-        if (guard)
-            guard->reportProgress(received, total);
-    };
+    events.progress = download->progressReporter();
     events.finished = [guard](const TransferEnd &end) {
         if (!guard)
             return;
@@ -47,8 +44,7 @@ Download *watch(QNetworkReply *reply)
         result.error = end.error;
         guard->finish(result);
     };
-    const QPointer<QObject> transfer(backend->watchReply(reply, std::move(events)));
-    download->setAbortHandler([backend, transfer] { backend->abortTransfer(transfer); });
+    download->bindTransfer(*backend, backend->watchReply(reply, std::move(events)));
     return download;
 }
 

@@ -3,6 +3,7 @@
 
 #include "unitindex_p.h"
 #include "utf16text_p.h"
+#include "utf16words_p.h"
 
 #include "categorybuilder_p.h"
 #include "commonnames_p.h"
@@ -23,15 +24,8 @@ namespace Velmora
 namespace
 {
 
+// The code units that Utf16Words::prefixOf() packs.
 constexpr qsizetype packedLength = 4;
-
-quint64 packedPrefix(QStringView key)
-{
-    quint64 code = 0;
-    for (qsizetype i = 0; i < packedLength; ++i)
-        code = (code << 16) | (i < key.size() ? key[i].unicode() : 0);
-    return code;
-}
 
 quint64 characterMask(QStringView key)
 {
@@ -345,7 +339,7 @@ void UnitIndex::prepareCompletion() const
         std::vector<std::pair<quint64, int>> order;
         order.reserve(m_byFoldOrder.size());
         for (const int index : m_byFoldOrder)
-            order.emplace_back(packedPrefix(m_names[std::size_t(index)].foldKey), index);
+            order.emplace_back(Utf16Words::prefixOf(m_names[std::size_t(index)].foldKey), index);
         std::sort(order.begin(), order.end(), [this](const auto &a, const auto &b) {
             if (a.first != b.first)
                 return a.first < b.first;
@@ -409,7 +403,7 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         }
         found.push_back({unit, name, kind, distance, rank});
     };
-    const auto addAll = [&](const KeyTable &table, const QString &key, QString Name::*field, int Name::*next,
+    const auto addAll = [&](const KeyTable &table, QStringView key, QString Name::*field, int Name::*next,
                             UnitMatch::Kind kind) {
         for (int name = firstWithKey(table, key, field); name >= 0; name = m_names[std::size_t(name)].*next)
             add(name, kind, 0);
@@ -419,13 +413,16 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
     if (stopAtFirstLevel && !found.empty())
         return;
     prepareKeys();
-    const QString caseKey = matchKey(query, false);
+    // Two buffers: both keys are in use at once, and neither allocates.
+    KeyBuffer caseBuffer;
+    KeyBuffer foldBuffer;
+    const QStringView caseKey = matchKey(query, false, caseBuffer);
     if (caseKey.isEmpty())
         return;
     addAll(m_byCaseKey, caseKey, &Name::caseKey, &Name::nextSameCaseKey, UnitMatch::NormalizedMatch);
     if (stopAtFirstLevel && !found.empty())
         return;
-    const QString foldKey = matchKey(query, true);
+    const QStringView foldKey = matchKey(query, true, foldBuffer);
     addAll(m_byFoldKey, foldKey, &Name::foldKey, &Name::nextSameFoldKey, UnitMatch::CaseInsensitiveMatch);
     if (stopAtFirstLevel && !found.empty())
         return;
@@ -599,7 +596,7 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     // Keys that start with the first four code units of the prefix lie between
     // its packed code and that code with the rest of the units at their largest.
     const qsizetype packed = std::min(key.size(), packedLength);
-    const quint64 low = packedPrefix(key);
+    const quint64 low = Utf16Words::prefixOf(key);
     const quint64 high = packed == packedLength ? low : low | ((quint64(1) << (16 * (packedLength - packed))) - 1);
     prepareCompletion();
     const auto first = std::lower_bound(m_foldOrderCodes.begin(), m_foldOrderCodes.end(), low);

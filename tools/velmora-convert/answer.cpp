@@ -136,9 +136,7 @@ Answer Answerer::answer(const QStringList &words, const QString &text, Bare bare
         return a;
     }
     if (words.isEmpty()) {
-        a.failure = Answer::Refused;
-        a.parseError = ParseResult::EmptyText;
-        a.message = TOOL_I18N("nothing to convert");
+        refuse(a, ParseResult::EmptyText, QString(), {}, text);
         return a;
     }
     // Words as given (a unit name with spaces as one argument), then as
@@ -302,12 +300,7 @@ void Answerer::answerSplit(const QStringList &quantity, const QString &targets, 
             if (matches.isEmpty() || matches.first().kind() > UnitMatch::CaseInsensitiveMatch
                 || (matches.size() > 1 && matches.at(1).kind() == matches.first().kind()
                     && matches.at(1).unit() != matches.first().unit())) {
-                a.failure = Answer::Refused;
-                a.parseError = ParseResult::UnknownTarget;
-                a.failedText = name;
-                a.suggestions = matches;
-                a.message = TOOL_I18N("unknown unit %1").arg(quoted(name)) + didYouMean(matches);
-                return;
+                return refuse(a, ParseResult::UnknownTarget, name, matches, name);
             }
             unit = matches.first().unit();
         }
@@ -334,12 +327,18 @@ void Answerer::fail(Answer &a, Answer::Failure failure, const QString &message) 
 
 void Answerer::refuse(Answer &a, const ParseResult &result, const QString &text) const
 {
+    refuse(a, result.error(), result.failedText(), result.suggestions(), text);
+}
+
+void Answerer::refuse(Answer &a, ParseResult::Error error, const QString &failedText,
+                      const QList<UnitMatch> &suggestions, const QString &text) const
+{
     a.failure = Answer::Refused;
-    a.parseError = result.error();
-    a.failedText = result.failedText();
-    a.suggestions = result.suggestions();
-    const QString failed = quoted(result.failedText().isEmpty() ? text.trimmed() : result.failedText());
-    switch (result.error()) {
+    a.parseError = error;
+    a.failedText = failedText;
+    a.suggestions = suggestions;
+    const QString failed = quoted(failedText.isEmpty() ? text.trimmed() : failedText);
+    switch (error) {
     case ParseResult::NoError:
         break;
     case ParseResult::EmptyText:
@@ -365,11 +364,11 @@ void Answerer::refuse(Answer &a, const ParseResult &result, const QString &text)
         break;
     case ParseResult::UnknownUnit:
     case ParseResult::UnknownTarget:
-        a.message = TOOL_I18N("unknown unit %1").arg(failed) + didYouMean(result.suggestions());
+        a.message = TOOL_I18N("unknown unit %1").arg(failed) + didYouMean(suggestions);
         break;
     case ParseResult::AmbiguousUnit:
     case ParseResult::AmbiguousTarget:
-        a.message = TOOL_I18N("%1 names more than one unit").arg(failed) + didYouMean(result.suggestions());
+        a.message = TOOL_I18N("%1 names more than one unit").arg(failed) + didYouMean(suggestions);
         break;
     case ParseResult::MixedCategories:
         a.message = TOOL_I18N("%1 mixes units of different categories").arg(failed);

@@ -103,6 +103,8 @@ private:
     void answerSplit(const QStringList &quantity, const QString &targets, Answer &answer) const;
     void fail(Answer &answer, Answer::Failure failure, const QString &message) const;
     void refuse(Answer &answer, const ParseResult &result, const QString &text) const;
+    void refuse(Answer &answer, ParseResult::Error error, const QString &failedText,
+                const QList<UnitMatch> &suggestions, const QString &text) const;
     bool isKeyword(const QString &word) const;
     QString didYouMean(const QList<UnitMatch> &matches) const;
 

@@ -71,6 +71,12 @@ QNetworkAccessManager *networkAccessManager(const QString &transportSecurityStor
     return owner.manager;
 }
 
+// The same words whether Qt's timer or the whole transfer's ran out.
+QString timeoutText(int milliseconds)
+{
+    return QStringLiteral("no complete answer within %1 s").arg(milliseconds / 1000.0);
+}
+
 QString redactedUrl(const QUrl &url)
 {
     return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
@@ -206,12 +212,8 @@ private:
         case QNetworkReply::TooManyRedirectsError:
             return QStringLiteral("too many redirects (more than %1) from %2")
                 .arg(QString::number(m_reply->request().maximumRedirectsAllowed()), redactedUrl(m_requested));
-        case QNetworkReply::OperationCanceledError:
         case QNetworkReply::TimeoutError:
-            if (m_reply->error() == QNetworkReply::TimeoutError && m_stopReason.isEmpty())
-                return QStringLiteral("no complete answer within %1 s")
-                    .arg(m_reply->request().transferTimeout() / 1000.0);
-            break;
+            return timeoutText(m_reply->request().transferTimeout());
         default:
             break;
         }
@@ -264,9 +266,8 @@ QObject *startTransfer(const TransferRequest &request, TransferEvents events)
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     const int timeout = request.timeoutMilliseconds;
-    QObject::connect(deadline, &QTimer::timeout, transfer, [transfer, timeout] {
-        transfer->stop(QStringLiteral("no complete answer within %1 s").arg(timeout / 1000.0), TransferEnd::Failed);
-    });
+    QObject::connect(deadline, &QTimer::timeout, transfer,
+                     [transfer, timeout] { transfer->stop(timeoutText(timeout), TransferEnd::Failed); });
     deadline->start(timeout);
     return transfer;
 }
