@@ -28,12 +28,10 @@ namespace Velmora
 namespace
 {
 
-// As Value::convertTo(): a finite amount whose conversion overflows has no
-// amount to give; zero, the pole of reciprocal units, keeps its infinity.
+// As Value::convertTo(), by the same rule.
 inline double checkedResult(double number, double result)
 {
-    return std::isinf(result) && std::isfinite(number) && number != 0 ? std::numeric_limits<double>::quiet_NaN()
-                                                                        : result;
+    return conversionOverflowed(number, result) ? std::numeric_limits<double>::quiet_NaN() : result;
 }
 
 void scaleScalar(const double *numbers, double *results, qsizetype count, double a, double b)

@@ -54,10 +54,7 @@ Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit) con
     if (!hasValidUnit(value) || !hasEqualUnit(toUnit))
         return Value();
     Value result = convert(value, toUnit);
-    // A finite amount whose conversion overflows has no amount to give. Zero
-    // is the pole of the reciprocal and logarithmic units, whose infinite
-    // result is exact.
-    if (std::isinf(result.number()) && std::isfinite(value.number()) && value.number() != 0)
+    if (conversionOverflowed(value.number(), result.number()))
         return Value(qQNaN(), toUnit);
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <mutex>
 #include <vector>
@@ -119,6 +120,15 @@ public:
 inline QStringView UnitsByName::nameOf(const AddedName &added) const
 {
     return QStringView(UnitPrivate::get(m_units[added.unit])->m_synonyms).mid(added.start, added.length);
+}
+
+// Whether converting @p number to @p result overflowed: a finite amount whose
+// conversion overflows has no amount to give, and every conversion gives NaN
+// then. Zero is the pole of the reciprocal and logarithmic units, whose
+// infinite result is exact.
+inline bool conversionOverflowed(double number, double result)
+{
+    return std::isinf(result) && std::isfinite(number) && number != 0;
 }
 
 class UnitCategoryPrivate : public QSharedData
