@@ -147,6 +147,8 @@ void TestInternals::untranslatedText()
 
 void TestInternals::builder()
 {
+    // The symbols' context; the description below gives another one.
+    static constexpr char symbolContext[] = "table symbol context";
     // clang-format off
     static const UnitRow rows[] = {
         {Meter,     VS("m"),  1,    DefaultUnit, VD("meters"),     VR("%1 meters"),     VP("%1 meter", "%1 meters"),         VN("meter;;meters;m"),    nullptr},

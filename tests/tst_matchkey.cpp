@@ -44,6 +44,7 @@ private Q_SLOTS:
     void distanceAgreesWithReference();
     void key_data();
     void key();
+    void asciiBetweenLetters();
 };
 
 void TestMatchKey::distance_data()
@@ -110,14 +111,30 @@ void TestMatchKey::key_data()
     QTest::newRow("blanks and dots") << QStringLiteral("sq. m") << QStringLiteral("sqm") << QStringLiteral("sqm");
     QTest::newRow("superscript, micro") << QStringLiteral("µm²") << QStringLiteral("um2") << QStringLiteral("um2");
     QTest::newRow("caret") << QStringLiteral("m^2") << QStringLiteral("m2") << QStringLiteral("m2");
+    QTest::newRow("underscore and tab") << QStringLiteral("Sq_f\tt") << QStringLiteral("Sqft")
+                                        << QStringLiteral("sqft");
+    QTest::newRow("kept signs") << QStringLiteral("m/s*A@`~?") << QStringLiteral("m/s*A@`~?")
+                                << QStringLiteral("m/s*a@`~?");
     QTest::newRow("ring above") << QStringLiteral("Ångström") << QStringLiteral("Angstrom")
                                 << QStringLiteral("angstrom");
     QTest::newRow("slashed o") << QStringLiteral("Rømer") << QStringLiteral("Romer") << QStringLiteral("romer");
     QTest::newRow("ohm sign") << QStringLiteral("k\u2126") << QStringLiteral("kohm") << QStringLiteral("kohm");
     QTest::newRow("dot operator") << QStringLiteral("kW⋅h") << QStringLiteral("kWh") << QStringLiteral("kwh");
     QTest::newRow("prime") << QStringLiteral("′") << QStringLiteral("'") << QStringLiteral("'");
+    QTest::newRow("Greek capital") << QStringLiteral("\u0394T") << QStringLiteral("\u0394T")
+                                   << QStringLiteral("\u03B4t");
+    QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U0001D426s") << QString::fromUcs4(U"\U0001D426s")
+                                     << QString::fromUcs4(U"\U0001D426s");
     QTest::newRow("too long") << QStringLiteral("m").repeated(int(maximumMatchLength) + 1) << QString()
                               << QString();
+    // A sign that stands for six letters, as often as a text may hold it:
+    // a key longer than any buffer for one.
+    const QString kilometre = QString(QChar(0x3316)).repeated(int(maximumMatchLength));
+    const QString kana = QStringLiteral("\u30AD\u30ED\u30E1\u30FC\u30C8\u30EB").repeated(int(maximumMatchLength));
+    QTest::newRow("key longer than its text") << kilometre << kana << kana;
+    QTest::newRow("letters before it") << QStringLiteral("Km") + kilometre.left(int(maximumMatchLength) - 2)
+                                       << QStringLiteral("Km") + kana.left(6 * (int(maximumMatchLength) - 2))
+                                       << QStringLiteral("km") + kana.left(6 * (int(maximumMatchLength) - 2));
 }
 
 void TestMatchKey::key()
@@ -127,6 +144,24 @@ void TestMatchKey::key()
     QFETCH(QString, foldKey);
     QCOMPARE(matchKey(text, false), caseKey);
     QCOMPARE(matchKey(text, true), foldKey);
+    // The index folds the case key instead of keying the text twice.
+    KeyBuffer buffer;
+    QCOMPARE(foldedKey(caseKey, buffer).toString(), foldKey);
+}
+
+void TestMatchKey::asciiBetweenLetters()
+{
+    // Every printable ASCII character and the tab: only blanks, dots,
+    // hyphens, underscores and carets leave a key.
+    const QString dropped = QStringLiteral(" \t.-_^");
+    for (char16_t c = u'\t'; c < 0x7F; ++c) {
+        if (c > u'\t' && c < u' ')
+            continue;
+        const QString text = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        const QString expected = dropped.contains(QChar(c)) ? QStringLiteral("ab") : text;
+        QVERIFY2(matchKey(text, false) == expected,
+                 qPrintable(QStringLiteral("U+%1").arg(int(c), 4, 16, QLatin1Char('0'))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMatchKey)

@@ -138,11 +138,12 @@ void TestUtf16Words::categoryNamesSorted()
     QVERIFY(names.size() > 0);
     auto previous = names.begin();
     for (auto it = std::next(previous); it != names.end(); previous = it++)
-        QVERIFY2(previous->name < it->name,
-                 qPrintable(QStringLiteral("%1: '%2' before '%3'").arg(category.name(), previous->name.toString(), it->name.toString())));
+        QVERIFY2(previous->name() < it->name(),
+                 qPrintable(QStringLiteral("%1: '%2' before '%3'")
+                                .arg(category.name(), previous->name().toString(), it->name().toString())));
     // Every name is found by the binary search that relies on the order.
     for (const auto &entry : names)
-        QCOMPARE(names.find(entry.name), entry.unit);
+        QCOMPARE(names.find(entry.name()), names.unitOf(entry));
 }
 
 QTEST_GUILESS_MAIN(TestUtf16Words)

@@ -8,16 +8,19 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("area unit symbol");
+
 const CategoryDescription areaCategory{
     AreaCategory,
     VELMORA_CONTEXT_TEXT("Unit Category: two dimensional size of a surface", "Area"),
     VELMORA_CONTEXT_TEXT("Unit Category: two dimensional size of a surface", "Area"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (area)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("area unit symbol"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow areaUnits[] = {
+constexpr UnitRow areaUnits[] = {
     {SquareYottameter, VS("Ym²"),  1e48,       PlainUnit,   VD("square yottameters"), VR("%1 square yottameters"), VP("%1 square yottameter", "%1 square yottameters"), VN("square yottameter;square yottameters;Ym²;Ym/-2;Ym^2;Ym2"),                                                 nullptr},
     {SquareZettameter, VS("Zm²"),  1e42,       PlainUnit,   VD("square zettameters"), VR("%1 square zettameters"), VP("%1 square zettameter", "%1 square zettameters"), VN("square zettameter;square zettameters;Zm²;Zm/-2;Zm^2;Zm2"),                                                 nullptr},
     {SquareExameter,   VS("Em²"),  1e36,       PlainUnit,   VD("square exameters"),   VR("%1 square exameters"),   VP("%1 square exameter", "%1 square exameters"),     VN("square exameter;square exameters;Em²;Em/-2;Em^2;Em2"),                                                     nullptr},
@@ -45,12 +48,13 @@ const UnitRow areaUnits[] = {
     {SquareMile,       VS("mi²"),  2589990,    CommonUnit,  VD("square miles"),       VR("%1 square miles"),       VP("%1 square mile", "%1 square miles"),             VN("square mile;square miles;mi²;mi2;mi^2;square mi;sq miles;sq mile;sq mi;mile²;mile2;mile^2"),               nullptr},
 };
 // clang-format on
+constexpr auto areaNames = VELMORA_PREPARED_NAMES(areaUnits);
 
 } // namespace
 
 UnitCategory makeAreaCategory()
 {
-    return buildCategory(areaCategory, areaUnits);
+    return buildCategory(areaCategory, areaUnits, areaNames);
 }
 
 } // namespace Velmora

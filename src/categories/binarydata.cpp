@@ -21,16 +21,21 @@ public:
     double fromDefault(double value) const override { return value / std::exp2(multiplier()); }
 };
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("binary data unit symbol");
+
 const CategoryDescription binaryDataCategory{
     BinaryDataCategory,
-    nullptr, VELMORA_I18N("Binary Data"),
-    nullptr, VELMORA_I18N("Binary Data Size"),
+    nullptr,
+    VELMORA_I18N("Binary Data"),
+    nullptr,
+    VELMORA_I18N("Binary Data Size"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (binary data)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("binary data unit symbol"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow binaryDataUnits[] = {
+constexpr UnitRow binaryDataUnits[] = {
     {Yobibyte,  VS("YiB"), 83,      PlainUnit,   VD("yobibytes"),  VR("%1 yobibytes"),  VP("%1 yobibyte", "%1 yobibytes"),   VN("YiB;yobibyte;yobibytes"),     &createUnit<BinaryPowerOfTwoUnitPrivate>},
     {Yobibit,   VS("Yib"), 80,      PlainUnit,   VD("yobibits"),   VR("%1 yobibits"),   VP("%1 yobibit", "%1 yobibits"),     VN("Yib;yobibit;yobibits"),       &createUnit<BinaryPowerOfTwoUnitPrivate>},
     {Yottabyte, VS("YB"),  8e24,    PlainUnit,   VD("yottabytes"), VR("%1 yottabytes"), VP("%1 yottabyte", "%1 yottabytes"), VN("YB;yottabyte;yottabytes"),    nullptr},
@@ -67,12 +72,13 @@ const UnitRow binaryDataUnits[] = {
     {Bit,       VS("b"),   1,       DefaultUnit, VD("bits"),       VR("%1 bits"),       VP("%1 bit", "%1 bits"),             VN("b;bit;bits"),                 nullptr},
 };
 // clang-format on
+constexpr auto binaryDataNames = VELMORA_PREPARED_NAMES(binaryDataUnits);
 
 } // namespace
 
 UnitCategory makeBinaryDataCategory()
 {
-    return buildCategory(binaryDataCategory, binaryDataUnits);
+    return buildCategory(binaryDataCategory, binaryDataUnits, binaryDataNames);
 }
 
 } // namespace Velmora

@@ -8,16 +8,18 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("density unit symbol");
+
 const CategoryDescription densityCategory{
-    DensityCategory,
-    nullptr, VELMORA_I18N("Density"),
-    nullptr, VELMORA_I18N("Density"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (density)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("density unit symbol"),
+    DensityCategory,         nullptr,
+    VELMORA_I18N("Density"), nullptr,
+    VELMORA_I18N("Density"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (density)", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow densityUnits[] = {
+constexpr UnitRow densityUnits[] = {
     {KilogramPerCubicMeter, VS("kg/m³"),  1,           DefaultUnit, VD("kilograms per cubic meter"), VR("%1 kilograms per cubic meter"), VP("%1 kilogram per cubic meter", "%1 kilograms per cubic meter"), VN("kilogram per cubic meter;kilograms per cubic meter;kg/m³;kg/m3;kg/m^3"), nullptr},
     {KilogramPerLiter,      VS("kg/l"),   1000,        CommonUnit,  VD("kilograms per liter"),       VR("%1 kilograms per liter"),       VP("%1 kilogram per liter", "%1 kilograms per liter"),             VN("kilogram per liter;kilograms per liter;kg/l"),                           nullptr},
     {GramPerLiter,          VS("g/l"),    1,           PlainUnit,   VD("grams per liter"),           VR("%1 grams per liter"),           VP("%1 gram per liter", "%1 grams per liter"),                     VN("gram per liter;grams per liter;g/l"),                                    nullptr},
@@ -29,12 +31,13 @@ const UnitRow densityUnits[] = {
     {PoundPerCubicYard,     VS("lb/yd³"), 0.593276421, PlainUnit,   VD("pounds per cubic yard"),     VR("%1 pounds per cubic yard"),     VP("%1 pound per cubic yard", "%1 pounds per cubic yard"),         VN("pound per cubic yard;pounds per cubic yard;lb/yd³;lb/yd3;lb/yd^3"),      nullptr},
 };
 // clang-format on
+constexpr auto densityNames = VELMORA_PREPARED_NAMES(densityUnits);
 
 } // namespace
 
 UnitCategory makeDensityCategory()
 {
-    return buildCategory(densityCategory, densityUnits);
+    return buildCategory(densityCategory, densityUnits, densityNames);
 }
 
 } // namespace Velmora

@@ -8,16 +8,21 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("electrical current unit symbol");
+
 const CategoryDescription electricalCurrentCategory{
     ElectricalCurrentCategory,
-    nullptr, VELMORA_I18N("ElectricalCurrent"),
-    nullptr, VELMORA_I18N("ElectricalCurrent"),
+    nullptr,
+    VELMORA_I18N("ElectricalCurrent"),
+    nullptr,
+    VELMORA_I18N("ElectricalCurrent"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (electrical current", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("electrical current unit symbol"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow electricalCurrentUnits[] = {
+constexpr UnitRow electricalCurrentUnits[] = {
     {Yottaampere, VS("YA"),  1e24,    PlainUnit,   VD("yottaamperes"), VR("%1 yottaamperes"), VP("%1 yottaampere", "%1 yottaamperes"), VN("yottaampere;yottaamperes;YA"),                       nullptr},
     {Zettaampere, VS("ZA"),  1e21,    PlainUnit,   VD("zettaamperes"), VR("%1 zettaamperes"), VP("%1 zettaampere", "%1 zettaamperes"), VN("zettaampere;zettaamperes;ZA"),                       nullptr},
     {Exaampere,   VS("EA"),  1e18,    PlainUnit,   VD("exaamperes"),   VR("%1 exaamperes"),   VP("%1 exaampere", "%1 exaamperes"),     VN("exaampere;exaamperes;EA"),                           nullptr},
@@ -41,12 +46,13 @@ const UnitRow electricalCurrentUnits[] = {
     {Yoctoampere, VS("yA"),  1e-24,   PlainUnit,   VD("yoctoamperes"), VR("%1 yoctoamperes"), VP("%1 yoctoampere", "%1 yoctoamperes"), VN("yoctoampere;yoctoamperes;yA"),                       nullptr},
 };
 // clang-format on
+constexpr auto electricalCurrentNames = VELMORA_PREPARED_NAMES(electricalCurrentUnits);
 
 } // namespace
 
 UnitCategory makeElectricalCurrentCategory()
 {
-    return buildCategory(electricalCurrentCategory, electricalCurrentUnits);
+    return buildCategory(electricalCurrentCategory, electricalCurrentUnits, electricalCurrentNames);
 }
 
 } // namespace Velmora

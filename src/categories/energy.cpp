@@ -35,16 +35,18 @@ private:
     static constexpr double metersPerNanometer = 1e-9;
 };
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("energy unit symbol");
+
 const CategoryDescription energyCategory{
-    EnergyCategory,
-    nullptr, VELMORA_I18N("Energy"),
-    nullptr, VELMORA_I18N("Energy"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (energy)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("energy unit symbol"),
+    EnergyCategory,         nullptr,
+    VELMORA_I18N("Energy"), nullptr,
+    VELMORA_I18N("Energy"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (energy)", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow energyUnits[] = {
+constexpr UnitRow energyUnits[] = {
     {Yottajoule,           VS("YJ"),     1e24,              PlainUnit,   VD("yottajoules"),                     VR("%1 yottajoules"),            VP("%1 yottajoule", "%1 yottajoules"),                        VN("yottajoule;yottajoules;YJ"),                                                        nullptr},
     {Zettajoule,           VS("ZJ"),     1e21,              PlainUnit,   VD("zettajoules"),                     VR("%1 zettajoules"),            VP("%1 zettajoule", "%1 zettajoules"),                        VN("zettajoule;zettajoules;ZJ"),                                                        nullptr},
     {Exajoule,             VS("EJ"),     1e18,              PlainUnit,   VD("exajoules"),                       VR("%1 exajoules"),              VP("%1 exajoule", "%1 exajoules"),                            VN("exajoule;exajoules;EJ"),                                                            nullptr},
@@ -82,12 +84,13 @@ const UnitRow energyUnits[] = {
     {WattHour,             VS("W⋅h"),    3600,              PlainUnit,   VD("watt-hours"),                      VR("%1 watt-hours"),             VP("%1 watt-hour", "%1 watt-hours"),                          VN("wattHours;watt Hours;Wh;wh;W⋅h"),                                                   nullptr},
 };
 // clang-format on
+constexpr auto energyNames = VELMORA_PREPARED_NAMES(energyUnits);
 
 } // namespace
 
 UnitCategory makeEnergyCategory()
 {
-    return buildCategory(energyCategory, energyUnits);
+    return buildCategory(energyCategory, energyUnits, energyNames);
 }
 
 } // namespace Velmora

@@ -8,16 +8,18 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("force unit symbol");
+
 const CategoryDescription forceCategory{
-    ForceCategory,
-    nullptr, VELMORA_I18N("Force"),
-    nullptr, VELMORA_I18N("Force"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (force", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("force unit symbol"),
+    ForceCategory,         nullptr,
+    VELMORA_I18N("Force"), nullptr,
+    VELMORA_I18N("Force"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (force", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow forceUnits[] = {
+constexpr UnitRow forceUnits[] = {
     {Yottanewton,     VS("YN"),  1e24,     PlainUnit,   VD("yottanewtons"), VR("%1 yottanewtons"), VP("%1 yottanewton", "%1 yottanewtons"), VN("yottanewton;yottanewtons;YN"),          nullptr},
     {Zettanewton,     VS("ZN"),  1e21,     PlainUnit,   VD("zettanewtons"), VR("%1 zettanewtons"), VP("%1 zettanewton", "%1 zettanewtons"), VN("zettanewton;zettanewtons;ZN"),          nullptr},
     {Exanewton,       VS("EN"),  1e18,     PlainUnit,   VD("exanewtons"),   VR("%1 exanewtons"),   VP("%1 exanewton", "%1 exanewtons"),     VN("exanewton;exanewtons;EN"),              nullptr},
@@ -45,12 +47,13 @@ const UnitRow forceUnits[] = {
     {Poundal,         VS("pdl"), 0.138255, PlainUnit,   VD("poundals"),     VR("%1 poundals"),     VP("%1 poundal", "%1 poundals"),         VN("poundal;poundals;pdl"),                 nullptr},
 };
 // clang-format on
+constexpr auto forceNames = VELMORA_PREPARED_NAMES(forceUnits);
 
 } // namespace
 
 UnitCategory makeForceCategory()
 {
-    return buildCategory(forceCategory, forceUnits);
+    return buildCategory(forceCategory, forceUnits, forceNames);
 }
 
 } // namespace Velmora

@@ -8,16 +8,21 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("frequency unit symbol");
+
 const CategoryDescription frequencyCategory{
     FrequencyCategory,
-    nullptr, VELMORA_I18N("Frequency"),
-    nullptr, VELMORA_I18N("Frequency"),
+    nullptr,
+    VELMORA_I18N("Frequency"),
+    nullptr,
+    VELMORA_I18N("Frequency"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (frequency", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("frequency unit symbol"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow frequencyUnits[] = {
+constexpr UnitRow frequencyUnits[] = {
     {Yottahertz,          VS("YHz"),  1e24,     PlainUnit,   VD("yottahertzs"),            VR("%1 yottahertzs"),            VP("%1 yottahertz", "%1 yottahertzs"),                       VN("yottahertz;yottahertzs;YHz"),                       nullptr},
     {Zettahertz,          VS("ZHz"),  1e21,     PlainUnit,   VD("zettahertzs"),            VR("%1 zettahertzs"),            VP("%1 zettahertz", "%1 zettahertzs"),                       VN("zettahertz;zettahertzs;ZHz"),                       nullptr},
     {Exahertz,            VS("EHz"),  1e18,     PlainUnit,   VD("exahertzs"),              VR("%1 exahertzs"),              VP("%1 exahertz", "%1 exahertzs"),                           VN("exahertz;exahertzs;EHz"),                           nullptr},
@@ -42,12 +47,13 @@ const UnitRow frequencyUnits[] = {
     {RevolutionPerMinute, VS("RPM"),  1.0 / 60, CommonUnit,  VD("revolutions per minute"), VR("%1 revolutions per minute"), VP("%1 revolution per minute", "%1 revolutions per minute"), VN("revolutions per minute;revolution per minute;RPM"), nullptr},
 };
 // clang-format on
+constexpr auto frequencyNames = VELMORA_PREPARED_NAMES(frequencyUnits);
 
 } // namespace
 
 UnitCategory makeFrequencyCategory()
 {
-    return buildCategory(frequencyCategory, frequencyUnits);
+    return buildCategory(frequencyCategory, frequencyUnits, frequencyNames);
 }
 
 } // namespace Velmora

@@ -8,16 +8,18 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("length unit symbol");
+
 const CategoryDescription lengthCategory{
-    LengthCategory,
-    nullptr, VELMORA_I18N("Length"),
-    nullptr, VELMORA_I18N("Length"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (length", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("length unit symbol"),
+    LengthCategory,         nullptr,
+    VELMORA_I18N("Length"), nullptr,
+    VELMORA_I18N("Length"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (length", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow lengthUnits[] = {
+constexpr UnitRow lengthUnits[] = {
     {Yottameter,         VS("Ym"),    1e24,       PlainUnit,   VD("yottameters"),            VR("%1 yottameters"),            VP("%1 yottameter", "%1 yottameters"),                       VN("yottameter;yottameters;Ym"),                                                     nullptr},
     {Zettameter,         VS("Zm"),    1e21,       PlainUnit,   VD("zettameters"),            VR("%1 zettameters"),            VP("%1 zettameter", "%1 zettameters"),                       VN("zettameter;zettameters;Zm"),                                                     nullptr},
     {Exameter,           VS("Em"),    1e18,       PlainUnit,   VD("exameters"),              VR("%1 exameters"),              VP("%1 exameter", "%1 exameters"),                           VN("exameter;exameters;Em"),                                                         nullptr},
@@ -57,12 +59,13 @@ const UnitRow lengthUnits[] = {
     {RodPerchPole,       VS("r/p/p"), 5.0292,     PlainUnit,   VD("rods/perches/poles"),     VR("%1 rods/perches/poles"),     VP("%1 rod/perch/pole", "%1 rods/perches/poles"),            VN("rod;rods;perch;perches;pole;poles"),                                             nullptr},
 };
 // clang-format on
+constexpr auto lengthNames = VELMORA_PREPARED_NAMES(lengthUnits);
 
 } // namespace
 
 UnitCategory makeLengthCategory()
 {
-    return buildCategory(lengthCategory, lengthUnits);
+    return buildCategory(lengthCategory, lengthUnits, lengthNames);
 }
 
 } // namespace Velmora

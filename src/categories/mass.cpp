@@ -8,16 +8,18 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("mass unit symbol");
+
 const CategoryDescription massCategory{
-    MassCategory,
-    nullptr, VELMORA_I18N("Mass"),
-    nullptr, VELMORA_I18N("Mass"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (mass)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("mass unit symbol"),
+    MassCategory,         nullptr,
+    VELMORA_I18N("Mass"), nullptr,
+    VELMORA_I18N("Mass"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (mass)", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow massUnits[] = {
+constexpr UnitRow massUnits[] = {
     {Yottagram,  VS("Yg"),   1e24,       PlainUnit,   VD("yottagrams"),  VR("%1 yottagrams"),  VP("%1 yottagram", "%1 yottagrams"),   VN("yottagram;yottagrams;Yg"),     nullptr},
     {Zettagram,  VS("Zg"),   1e21,       PlainUnit,   VD("zettagrams"),  VR("%1 zettagrams"),  VP("%1 zettagram", "%1 zettagrams"),   VN("zettagram;zettagrams;Zg"),     nullptr},
     {Exagram,    VS("Eg"),   1e18,       PlainUnit,   VD("exagrams"),    VR("%1 exagrams"),    VP("%1 exagram", "%1 exagrams"),       VN("exagram;exagrams;Eg"),         nullptr},
@@ -49,12 +51,13 @@ const UnitRow massUnits[] = {
     {Stone,      VS("st"),   6350.29318, PlainUnit,   VD("stone"),       VR("%1 stone"),       VP("%1 stone", "%1 stone"),            VN("stone;st"),                    nullptr},
 };
 // clang-format on
+constexpr auto massNames = VELMORA_PREPARED_NAMES(massUnits);
 
 } // namespace
 
 UnitCategory makeMassCategory()
 {
-    return buildCategory(massCategory, massUnits);
+    return buildCategory(massCategory, massUnits, massNames);
 }
 
 } // namespace Velmora

@@ -36,16 +36,18 @@ public:
     }
 };
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("power unit symbol");
+
 const CategoryDescription powerCategory{
-    PowerCategory,
-    nullptr, VELMORA_I18N("Power"),
-    nullptr, VELMORA_I18N("Power"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (power)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("power unit symbol"),
+    PowerCategory,         nullptr,
+    VELMORA_I18N("Power"), nullptr,
+    VELMORA_I18N("Power"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (power)", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow powerUnits[] = {
+constexpr UnitRow powerUnits[] = {
     {Yottawatt,        VS("YW"),   1e24,    PlainUnit,   VD("yottawatts"),         VR("%1 yottawatts"),         VP("%1 yottawatt", "%1 yottawatts"),                 VN("yottawatt;yottawatts;YW"),    nullptr},
     {Zettawatt,        VS("ZW"),   1e21,    PlainUnit,   VD("zettawatts"),         VR("%1 zettawatts"),         VP("%1 zettawatt", "%1 zettawatts"),                 VN("zettawatt;zettawatts;ZW"),    nullptr},
     {Exawatt,          VS("EW"),   1e18,    PlainUnit,   VD("exawatts"),           VR("%1 exawatts"),           VP("%1 exawatt", "%1 exawatts"),                     VN("exawatt;exawatts;EW"),        nullptr},
@@ -74,12 +76,13 @@ const UnitRow powerUnits[] = {
     {DecibelMicrowatt, VS("dBµW"), 1e-6,    PlainUnit,   VD("decibel microwatts"), VR("%1 decibel microwatts"), VP("%1 decibel microwatt", "%1 decibel microwatts"), VN("dBuW;dBµW;dB(uW);dB(µW)"),    &createUnit<DecibelUnitPrivate>},
 };
 // clang-format on
+constexpr auto powerNames = VELMORA_PREPARED_NAMES(powerUnits);
 
 } // namespace
 
 UnitCategory makePowerCategory()
 {
-    return buildCategory(powerCategory, powerUnits);
+    return buildCategory(powerCategory, powerUnits, powerNames);
 }
 
 } // namespace Velmora

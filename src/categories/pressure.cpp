@@ -8,16 +8,21 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("pressure unit symbol");
+
 const CategoryDescription pressureCategory{
     PressureCategory,
-    nullptr, VELMORA_I18N("Pressure"),
-    nullptr, VELMORA_I18N("Pressure"),
+    nullptr,
+    VELMORA_I18N("Pressure"),
+    nullptr,
+    VELMORA_I18N("Pressure"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (pressure)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("pressure unit symbol"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow pressureUnits[] = {
+constexpr UnitRow pressureUnits[] = {
     {Yottapascal,             VS("YPa"),  1e24,    PlainUnit,   VD("yottapascals"),                VR("%1 yottapascals"),                  VP("%1 yottapascal", "%1 yottapascals"),                                VN("yottapascal;yottapascals;YPa"),                                  nullptr},
     {Zettapascal,             VS("ZPa"),  1e21,    PlainUnit,   VD("zettapascals"),                VR("%1 zettapascals"),                  VP("%1 zettapascal", "%1 zettapascals"),                                VN("zettapascal;zettapascals;ZPa"),                                  nullptr},
     {Exapascal,               VS("EPa"),  1e18,    PlainUnit,   VD("exapascals"),                  VR("%1 exapascals"),                    VP("%1 exapascal", "%1 exapascals"),                                    VN("exapascal;exapascals;EPa"),                                      nullptr},
@@ -50,12 +55,13 @@ const UnitRow pressureUnits[] = {
     {MillimetersOfMercury,    VS("mmHg"), 133.322, PlainUnit,   VD("millimeters of mercury"),      VR("%1 millimeters of mercury"),        VP("%1 millimeters of mercury", "%1 millimeters of mercury"),           VN("millimeter of mercury;millimeters of mercury;mmHg"),             nullptr},
 };
 // clang-format on
+constexpr auto pressureNames = VELMORA_PREPARED_NAMES(pressureUnits);
 
 } // namespace
 
 UnitCategory makePressureCategory()
 {
-    return buildCategory(pressureCategory, pressureUnits);
+    return buildCategory(pressureCategory, pressureUnits, pressureNames);
 }
 
 } // namespace Velmora

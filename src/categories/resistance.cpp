@@ -8,16 +8,21 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("electrical resistance unit symbol");
+
 const CategoryDescription resistanceCategory{
     ResistanceCategory,
-    nullptr, VELMORA_I18N("Resistance"),
-    nullptr, VELMORA_I18N("Resistance"),
+    nullptr,
+    VELMORA_I18N("Resistance"),
+    nullptr,
+    VELMORA_I18N("Resistance"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (electrical resistance", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("electrical resistance unit symbol"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow resistanceUnits[] = {
+constexpr UnitRow resistanceUnits[] = {
     {Yottaohm, VS("YΩ"),  1e24,    PlainUnit,   VD("yottaohms"), VR("%1 yottaohms"), VP("%1 yottaohm", "%1 yottaohms"), VN("yottaohm;yottaohms;YΩ"),    nullptr},
     {Zettaohm, VS("ZΩ"),  1e21,    PlainUnit,   VD("zettaohms"), VR("%1 zettaohms"), VP("%1 zettaohm", "%1 zettaohms"), VN("zettaohm;zettaohms;ZΩ"),    nullptr},
     {Exaohm,   VS("EΩ"),  1e18,    PlainUnit,   VD("exaohms"),   VR("%1 exaohms"),   VP("%1 exaohm", "%1 exaohms"),     VN("exaohm;exaohms;EΩ"),        nullptr},
@@ -41,12 +46,13 @@ const UnitRow resistanceUnits[] = {
     {Yoctoohm, VS("yΩ"),  1e-24,   PlainUnit,   VD("yoctoohms"), VR("%1 yoctoohms"), VP("%1 yoctoohm", "%1 yoctoohms"), VN("yoctoohm;yoctoohms;yΩ"),    nullptr},
 };
 // clang-format on
+constexpr auto resistanceNames = VELMORA_PREPARED_NAMES(resistanceUnits);
 
 } // namespace
 
 UnitCategory makeResistanceCategory()
 {
-    return buildCategory(resistanceCategory, resistanceUnits);
+    return buildCategory(resistanceCategory, resistanceUnits, resistanceNames);
 }
 
 } // namespace Velmora

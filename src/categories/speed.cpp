@@ -23,16 +23,18 @@ public:
     double fromDefault(double value) const override { return std::pow(value / 0.836, 2.0 / 3); }
 };
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("velocity unit symbol");
+
 const CategoryDescription speedCategory{
-    SpeedCategory,
-    nullptr, VELMORA_I18N("Speed"),
-    nullptr, VELMORA_I18N("Speed"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (velocity)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("velocity unit symbol"),
+    SpeedCategory,         nullptr,
+    VELMORA_I18N("Speed"), nullptr,
+    VELMORA_I18N("Speed"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (velocity)", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow speedUnits[] = {
+constexpr UnitRow speedUnits[] = {
     {MeterPerSecond,   VS("m/s"),  1,         DefaultUnit, VD("meters per second"),   VR("%1 meters per second"),     VP("%1 meter per second", "%1 meters per second"),          VN("meter per second;meters per second;m/s;ms"),           nullptr},
     {KilometerPerHour, VS("km/h"), 0.277778,  CommonUnit,  VD("kilometers per hour"), VR("%1 kilometers per hour"),   VP("%1 kilometer per hour", "%1 kilometers per hour"),      VN("kilometer per hour;kilometers per hour;km/h;kmh;kph"), nullptr},
     {MilePerHour,      VS("mph"),  0.44704,   CommonUnit,  VD("miles per hour"),      VR("%1 miles per hour"),        VP("%1 mile per hour", "%1 miles per hour"),                VN("mile per hour;miles per hour;mph"),                    nullptr},
@@ -44,12 +46,13 @@ const UnitRow speedUnits[] = {
     {Beaufort,         VS("bft"),  1,         PlainUnit,   VD("Beaufort"),            VR("%1 on the Beaufort scale"), VP("%1 on the Beaufort scale", "%1 on the Beaufort scale"), VN("Beaufort;Bft"),                                        &createUnit<BeaufortUnitPrivate>},
 };
 // clang-format on
+constexpr auto speedNames = VELMORA_PREPARED_NAMES(speedUnits);
 
 } // namespace
 
 UnitCategory makeSpeedCategory()
 {
-    return buildCategory(speedCategory, speedUnits);
+    return buildCategory(speedCategory, speedUnits, speedNames);
 }
 
 } // namespace Velmora

@@ -77,16 +77,21 @@ public:
     double fromDefault(double value) const override { return (((value - 273.15) * 21) / 40) + 7.5; }
 };
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("temperature unit symbol");
+
 const CategoryDescription temperatureCategory{
     TemperatureCategory,
-    nullptr, VELMORA_I18N("Temperature"),
-    nullptr, VELMORA_I18N("Temperature"),
+    nullptr,
+    VELMORA_I18N("Temperature"),
+    nullptr,
+    VELMORA_I18N("Temperature"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (temperature)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("temperature unit symbol"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow temperatureUnits[] = {
+constexpr UnitRow temperatureUnits[] = {
     {Kelvin,     VS("K"),   1,        DefaultUnit, VD("kelvins"),    VR("%1 kelvins"),            VP("%1 kelvin", "%1 kelvins"),                       VN("kelvin;kelvins;K"),              nullptr},
     {Celsius,    VS("°C"),  1,        CommonUnit,  VD("Celsius"),    VR("%1 degrees Celsius"),    VP("%1 degree Celsius", "%1 degrees Celsius"),       VN("Celsius;°C;C"),                  &createUnit<CelsiusUnitPrivate>},
     {Fahrenheit, VS("°F"),  1,        CommonUnit,  VD("Fahrenheit"), VR("%1 degrees Fahrenheit"), VP("%1 degree Fahrenheit", "%1 degrees Fahrenheit"), VN("Fahrenheit;°F;F"),               &createUnit<FahrenheitUnitPrivate>},
@@ -97,12 +102,13 @@ const UnitRow temperatureUnits[] = {
     {Romer,      VS("°Rø"), 1,        PlainUnit,   VD("Rømer"),      VR("%1 degrees Rømer"),      VP("%1 degree Rømer", "%1 degrees Rømer"),           VN("Rømer;°Rø;Rø;Romer;°Ro;Ro"),     &createUnit<RomerUnitPrivate>},
 };
 // clang-format on
+constexpr auto temperatureNames = VELMORA_PREPARED_NAMES(temperatureUnits);
 
 } // namespace
 
 UnitCategory makeTemperatureCategory()
 {
-    return buildCategory(temperatureCategory, temperatureUnits);
+    return buildCategory(temperatureCategory, temperatureUnits, temperatureNames);
 }
 
 } // namespace Velmora

@@ -8,16 +8,18 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("time unit symbol");
+
 const CategoryDescription timeCategory{
-    TimeCategory,
-    nullptr, VELMORA_I18N("Time"),
-    nullptr, VELMORA_I18N("Time"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (time)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("time unit symbol"),
+    TimeCategory,         nullptr,
+    VELMORA_I18N("Time"), nullptr,
+    VELMORA_I18N("Time"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (time)", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow timeUnits[] = {
+constexpr UnitRow timeUnits[] = {
     {Yottasecond, VS("Ys"),  1e24,     PlainUnit,   VD("yottaseconds"), VR("%1 yottaseconds"), VP("%1 yottasecond", "%1 yottaseconds"), VN("yottasecond;yottaseconds;Ys"),    nullptr},
     {Zettasecond, VS("Zs"),  1e21,     PlainUnit,   VD("zettaseconds"), VR("%1 zettaseconds"), VP("%1 zettasecond", "%1 zettaseconds"), VN("zettasecond;zettaseconds;Zs"),    nullptr},
     {Exasecond,   VS("Es"),  1e18,     PlainUnit,   VD("exaseconds"),   VR("%1 exaseconds"),   VP("%1 exasecond", "%1 exaseconds"),     VN("exasecond;exaseconds;Es"),        nullptr},
@@ -48,12 +50,13 @@ const UnitRow timeUnits[] = {
     {Year,        VS("y"),   31536000, CommonUnit,  VD("year"),         VR("%1 year"),         VP("%1 year", "%1 years"),               VN("year;years;y"),                   nullptr},
 };
 // clang-format on
+constexpr auto timeNames = VELMORA_PREPARED_NAMES(timeUnits);
 
 } // namespace
 
 UnitCategory makeTimeCategory()
 {
-    return buildCategory(timeCategory, timeUnits);
+    return buildCategory(timeCategory, timeUnits, timeNames);
 }
 
 } // namespace Velmora

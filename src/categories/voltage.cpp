@@ -8,16 +8,18 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("voltage unit symbol");
+
 const CategoryDescription voltageCategory{
-    VoltageCategory,
-    nullptr, VELMORA_I18N("Voltage"),
-    nullptr, VELMORA_I18N("Voltage"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (voltage", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("voltage unit symbol"),
+    VoltageCategory,         nullptr,
+    VELMORA_I18N("Voltage"), nullptr,
+    VELMORA_I18N("Voltage"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (voltage", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow voltageUnits[] = {
+constexpr UnitRow voltageUnits[] = {
     {Yottavolt, VS("YV"),  1e24,       PlainUnit,   VD("yottavolts"), VR("%1 yottavolts"), VP("%1 yottavolt", "%1 yottavolts"), VN("yottavolt;yottavolts;YV"),    nullptr},
     {Zettavolt, VS("ZV"),  1e21,       PlainUnit,   VD("zettavolts"), VR("%1 zettavolts"), VP("%1 zettavolt", "%1 zettavolts"), VN("zettavolt;zettavolts;ZV"),    nullptr},
     {Exavolt,   VS("EV"),  1e18,       PlainUnit,   VD("exavolts"),   VR("%1 exavolts"),   VP("%1 exavolt", "%1 exavolts"),     VN("exavolt;exavolts;EV"),        nullptr},
@@ -42,12 +44,13 @@ const UnitRow voltageUnits[] = {
     {Statvolt,  VS("stV"), 299.792458, PlainUnit,   VD("statvolts"),  VR("%1 statvolts"),  VP("%1 statvolt", "%1 statvolts"),   VN("statvolt;statvolts;stV"),     nullptr},
 };
 // clang-format on
+constexpr auto voltageNames = VELMORA_PREPARED_NAMES(voltageUnits);
 
 } // namespace
 
 UnitCategory makeVoltageCategory()
 {
-    return buildCategory(voltageCategory, voltageUnits);
+    return buildCategory(voltageCategory, voltageUnits, voltageNames);
 }
 
 } // namespace Velmora

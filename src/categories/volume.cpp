@@ -8,16 +8,18 @@ namespace Velmora
 namespace
 {
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("volume unit symbol");
+
 const CategoryDescription volumeCategory{
-    VolumeCategory,
-    nullptr, VELMORA_I18N("Volume"),
-    nullptr, VELMORA_I18N("Volume"),
-    VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (volume)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("volume unit symbol"),
+    VolumeCategory,         nullptr,
+    VELMORA_I18N("Volume"), nullptr,
+    VELMORA_I18N("Volume"), VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (volume)", "%1 %2"),
+    symbolContext,
 };
 
 // clang-format off
-const UnitRow volumeUnits[] = {
+constexpr UnitRow volumeUnits[] = {
     {CubicYottameter, VS("Ym³"),         1e72,        PlainUnit,   VD("cubic yottameters"),     VR("%1 cubic yottameters"),     VP("%1 cubic yottameter", "%1 cubic yottameters"),         VN("cubic yottameter;cubic yottameters;Ym³;Ym/-3;Ym^3;Ym3"),                                                             nullptr},
     {CubicZettameter, VS("Zm³"),         1e63,        PlainUnit,   VD("cubic zettameters"),     VR("%1 cubic zettameters"),     VP("%1 cubic zettameter", "%1 cubic zettameters"),         VN("cubic zettameter;cubic zettameters;Zm³;Zm/-3;Zm^3;Zm3"),                                                             nullptr},
     {CubicExameter,   VS("Em³"),         1e54,        PlainUnit,   VD("cubic exameters"),       VR("%1 cubic exameters"),       VP("%1 cubic exameter", "%1 cubic exameters"),             VN("cubic exameter;cubic exameters;Em³;Em/-3;Em^3;Em3"),                                                                 nullptr},
@@ -74,12 +76,13 @@ const UnitRow volumeUnits[] = {
     {OilBarrel,       VS("bbl"),         0.158987294, PlainUnit,   VD("oil barrels"),           VR("%1 oil barrels"),           VP("%1 oil barrel", "%1 oil barrels"),                     VN("oil barrels;oil barrel;bbl"),                                                                                        nullptr},
 };
 // clang-format on
+constexpr auto volumeNames = VELMORA_PREPARED_NAMES(volumeUnits);
 
 } // namespace
 
 UnitCategory makeVolumeCategory()
 {
-    return buildCategory(volumeCategory, volumeUnits);
+    return buildCategory(volumeCategory, volumeUnits, volumeNames);
 }
 
 } // namespace Velmora

@@ -18,12 +18,17 @@ const UnitContexts mommeContexts{
     "amount of silk fabric weight in units (integer)",
 };
 
+// The context of every symbol of the table (VS).
+constexpr char symbolContext[] = VELMORA_SYMBOL_CONTEXT("area unit symbol");
+
 const CategoryDescription weightPerAreaCategory{
     WeightPerAreaCategory,
-    nullptr, VELMORA_I18N("Weight per Area"),
-    nullptr, VELMORA_I18N("Weight per Area"),
+    nullptr,
+    VELMORA_I18N("Weight per Area"),
+    nullptr,
+    VELMORA_I18N("Weight per Area"),
     VELMORA_CONTEXT_TEXT("%1 value, %2 unit symbol (weight per area)", "%1 %2"),
-    VELMORA_SYMBOL_CONTEXT("area unit symbol"),
+    symbolContext,
 };
 
 // clang-format off

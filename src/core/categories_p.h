@@ -34,4 +34,36 @@ UnitCategory makeResistanceCategory();
 UnitCategory makePermeabilityCategory();
 UnitCategory makeBinaryDataCategory();
 
+// The definitions in the order the registry builds them; each category is
+// filed under its own id.
+using CategoryDefinition = UnitCategory (*)();
+inline constexpr CategoryDefinition categoryDefinitions[] = {
+    makeLengthCategory,
+    makeAreaCategory,
+    makeVolumeCategory,
+    makeTemperatureCategory,
+    makeSpeedCategory,
+    makeMassCategory,
+    makePressureCategory,
+    makeEnergyCategory,
+    makeCurrencyCategory,
+    makePowerCategory,
+    makeTimeCategory,
+    makeFuelEfficiencyCategory,
+    makeDensityCategory,
+    makeWeightPerAreaCategory,
+    makeAccelerationCategory,
+    makeForceCategory,
+    makeAngleCategory,
+    makeFrequencyCategory,
+    makeThermalConductivityCategory,
+    makeThermalFluxDensityCategory,
+    makeThermalGenerationCategory,
+    makeVoltageCategory,
+    makeElectricalCurrentCategory,
+    makeResistanceCategory,
+    makePermeabilityCategory,
+    makeBinaryDataCategory,
+};
+
 } // namespace Velmora

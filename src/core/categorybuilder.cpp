@@ -9,6 +9,10 @@
 namespace Velmora
 {
 
+static_assert(TableText("m;metre", u"m;metre", 7, "unit synonyms").keyHash
+              == catalogueKeyHash("unit synonyms", "m;metre"));
+static_assert(TableText("Länge", u"Länge", 5, "").keyHash == catalogueKeyHash(nullptr, "Länge"));
+
 QString renderText(const char *context, const char *text)
 {
     return renderMessage(translationDomain, context, text);
@@ -113,7 +117,7 @@ inline QString renderTableText(QByteArrayView translated, const TableText &text,
 } // namespace
 
 UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *rows, std::size_t rowCount,
-                           CategoryFactory create)
+                           CategoryFactory create, PreparedNamesView names)
 {
     // Asked once for the whole registry where it is being built: a language
     // chosen before that stays the one used.
@@ -131,6 +135,8 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
         makeContextText(translationDomain, category.symbolFormatContext, category.symbolFormat);
     const UnitContexts commonContexts{category.symbolContext, descriptionContext, synonymsContext,
                                       realFormatContext, integerFormatContext};
+    constexpr quint32 realContextLength = sizeof realFormatContext - 1;
+    constexpr quint32 integerContextLength = sizeof integerFormatContext - 1;
 
     // The rows' translations first, to size the block that holds them all.
     // A null view where no catalogue answers.
@@ -154,6 +160,9 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
 
     std::vector<UnitWithRole> units;
     units.reserve(rowCount);
+    if (UnitBlocks *const blocks = UnitBlocks::current())
+        blocks->reserve(rowCount, sizeof(UnitPrivate));
+    bool synonymsTranslated = false;
     for (std::size_t i = 0; i < rowCount; ++i) {
         const UnitRow &row = rows[i];
         const UnitContexts contexts = row.contexts ? *row.contexts : commonContexts;
@@ -166,17 +175,25 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
             renderTableText(texts ? texts[1] : QByteArrayView(), row.description, block),
             renderTableText(texts ? texts[2] : QByteArrayView(), row.synonyms, block),
             symbolFormat,
-            makeContextText(translationDomain, contexts.realFormat, row.realFormat),
-            makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural),
+            row.contexts ? makeContextText(translationDomain, contexts.realFormat, row.realFormat)
+                         : makeContextText(translationDomain, realFormatContext, realContextLength, row.realFormat),
+            row.contexts ? makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural)
+                         : makePluralText(translationDomain, integerFormatContext, integerContextLength, row.singular,
+                                          row.plural),
         };
         const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
         UnitPrivate *unit = createUnitOfRow(arguments);
         unit->m_sourceSynonyms = row.synonyms.utf8;
         // Names that view a compiler-prepared list need no copies of their own.
-        units.push_back({UnitPrivate::handle(unit), row.role,
-                         arguments.synonyms.constData() == reinterpret_cast<const QChar *>(row.synonyms.utf16)});
+        const bool staticSynonyms = arguments.synonyms.constData()
+            == reinterpret_cast<const QChar *>(row.synonyms.utf16);
+        synonymsTranslated = synonymsTranslated || !staticSynonyms;
+        units.push_back({UnitPrivate::handle(unit), row.role, staticSynonyms});
     }
-    dd->addUnits(units.data(), units.size());
+    if (names.count && !synonymsTranslated)
+        dd->addUnits(units.data(), units.size(), names.names, names.hashes, names.count);
+    else
+        dd->addUnits(units.data(), units.size());
     return result;
 }
 

@@ -7,10 +7,12 @@
 #include "cataloguefile_p.h"
 #include "cataloguescope_p.h"
 #include "gettextbinding_p.h"
+#include "stringindex_p.h"
 #include "translatabletext_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
+#include <array>
 #include <cstddef>
 
 namespace Velmora
@@ -29,14 +31,23 @@ struct TableText {
         : utf8(text)
         , utf16(utf16Text)
         , length(size)
+        , prepared(true)
     {
     }
-    constexpr TableText(const char *text, const char16_t *utf16Text, qsizetype size, const char *context)
+    // The context and text as arrays: their lengths are known without a
+    // look at their addresses, which GCC cannot compare at compile time
+    // when it instruments them for a sanitizer.
+    template<std::size_t ContextSize, std::size_t TextSize>
+    constexpr TableText(const char (&text)[TextSize], const char16_t *utf16Text, qsizetype size,
+                        const char (&context)[ContextSize])
         : utf8(text)
         , utf16(utf16Text)
         , length(size)
         , keyContext(context)
-        , keyHash(catalogueKeyHash(context, text))
+        , keyHash(quint32(
+              catalogueHash(ContextSize > 1 ? catalogueHash(catalogueHash(0, context, ContextSize - 1), "\004", 1) : 0,
+                            text, TextSize - 1)))
+        , prepared(true)
     {
     }
     const char *utf8;
@@ -45,15 +56,21 @@ struct TableText {
     // The context whose catalogue key hash the compiler computed, if any.
     const char *keyContext = nullptr;
     quint32 keyHash = 0;
+    // Whether utf16 and length were prepared by the compiler; last, in the
+    // padding after the hash, so that a table row stays as long as it was.
+    bool prepared = false;
 };
+// Five words on a 64-bit machine, as before the flag.
+static_assert(sizeof(void *) != 8 || sizeof(TableText) == 40);
 #define VELMORA_TABLE_TEXT(text) ::Velmora::TableText(text, u"" text, qsizetype(sizeof(u"" text) / sizeof(char16_t)) - 1)
 #define VELMORA_KEYED_TABLE_TEXT(context, text)                                                                      \
     ::Velmora::TableText(text, u"" text, qsizetype(sizeof(u"" text) / sizeof(char16_t)) - 1, context)
 
 // Markers for xgettext, one per column of the unit tables; the pot target
 // gives each its context. The symbol context is the category's own, written
-// with VELMORA_SYMBOL_CONTEXT in the same source.
-#define VS(symbol) VELMORA_TABLE_TEXT(symbol)
+// with VELMORA_SYMBOL_CONTEXT in the same source as the constant
+// symbolContext, which VS() keys its texts with.
+#define VS(symbol) VELMORA_KEYED_TABLE_TEXT(symbolContext, symbol)
 #define VD(description) VELMORA_KEYED_TABLE_TEXT(::Velmora::descriptionContext, description)
 #define VR(realFormat) realFormat
 #define VP(singular, plural) singular, plural
@@ -143,16 +160,109 @@ UnitCategoryPrivate *createCategory(CategoryId id, const QString &name, const QS
     return new CategoryClass(id, name, description);
 }
 
+// The names of a table's untranslated synonyms, split and hashed by the
+// compiler as UnitsByName::addNamesOf() and StringIndex::hashOf() do at run
+// time: splitting and hashing two thousand names was a third of a start-up
+// without a catalogue.
+struct PreparedNamesView {
+    const UnitsByName::AddedName *names = nullptr;
+    const quint32 *hashes = nullptr;
+    std::size_t count = 0;
+};
+
+template<std::size_t Count>
+struct PreparedNames {
+    std::array<UnitsByName::AddedName, Count> names{};
+    std::array<quint32, Count> hashes{};
+
+    PreparedNamesView view() const { return {names.data(), hashes.data(), Count}; }
+};
+
+// The untranslated synonyms of a row as the compiler prepared them; other
+// kinds of rows give theirs with a function of this name beside them.
+struct PreparedSynonyms {
+    const char16_t *text;
+    std::size_t length;
+};
+
+constexpr PreparedSynonyms preparedSynonyms(const UnitRow &row)
+{
+    // A list that only the run time decodes cannot be split here: such a
+    // table is built without prepared names.
+    if (!row.synonyms.prepared)
+        throw "a row's synonyms are not prepared as UTF-16";
+    return {row.synonyms.utf16, std::size_t(row.synonyms.length)};
+}
+
+namespace NamePreparation
+{
+
+// Calls @p take(row, start, length) for every name of the rows' synonyms in
+// order: split at ';', empty parts dropped.
+template<typename Row, typename Take>
+constexpr void forEachName(const Row *rows, std::size_t rowCount, Take take)
+{
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        const PreparedSynonyms synonyms = preparedSynonyms(rows[r]);
+        const char16_t *const text = synonyms.text;
+        const std::size_t length = synonyms.length;
+        for (std::size_t start = 0; start <= length;) {
+            std::size_t end = start;
+            while (end < length && text[end] != u';')
+                ++end;
+            if (end > start)
+                take(r, start, end - start);
+            start = end + 1;
+        }
+    }
+}
+
+template<typename Row, std::size_t N>
+constexpr std::size_t countNames(const Row (&rows)[N])
+{
+    std::size_t count = 0;
+    forEachName(rows, N, [&count](std::size_t, std::size_t, std::size_t) { ++count; });
+    return count;
+}
+
+template<std::size_t Count, typename Row, std::size_t N>
+constexpr PreparedNames<Count> prepareNames(const Row (&rows)[N])
+{
+    PreparedNames<Count> prepared;
+    std::size_t i = 0;
+    forEachName(rows, N, [&prepared, &i, &rows](std::size_t row, std::size_t start, std::size_t length) {
+        prepared.names[i] = {quint32(row), quint32(start), quint32(length)};
+        prepared.hashes[i] = StringIndex::hashOf(preparedSynonyms(rows[row]).text + start, length);
+        ++i;
+    });
+    return prepared;
+}
+
+} // namespace NamePreparation
+
+// The prepared names of a constexpr table of rows, computed at compile time.
+#define VELMORA_PREPARED_NAMES(rows) \
+    ::Velmora::NamePreparation::prepareNames<::Velmora::NamePreparation::countNames(rows)>(rows)
+
 /// Builds a category from its table, in the order of the rows. The private
 /// data comes from @p create, a plain UnitCategoryPrivate when null.
+/// @p names, when given, are the rows' synonyms split beforehand, used
+/// while no catalogue translates any of them.
 UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *rows, std::size_t rowCount,
-                           CategoryFactory create = nullptr);
+                           CategoryFactory create = nullptr, PreparedNamesView names = {});
 
 template<std::size_t N>
 UnitCategory buildCategory(const CategoryDescription &category, const UnitRow (&rows)[N],
                            CategoryFactory create = nullptr)
 {
     return buildCategory(category, rows, N, create);
+}
+
+template<std::size_t N, std::size_t Count>
+UnitCategory buildCategory(const CategoryDescription &category, const UnitRow (&rows)[N],
+                           const PreparedNames<Count> &names, CategoryFactory create = nullptr)
+{
+    return buildCategory(category, rows, N, create, names.view());
 }
 
 /// Renders a category text, with or without a context.

@@ -18,41 +18,12 @@ namespace Velmora
 namespace
 {
 
-// The definitions in the order they are built; each is filed under its own id.
-using CategoryDefinition = UnitCategory (*)();
-const CategoryDefinition categoryDefinitions[] = {
-    makeLengthCategory,
-    makeAreaCategory,
-    makeVolumeCategory,
-    makeTemperatureCategory,
-    makeSpeedCategory,
-    makeMassCategory,
-    makePressureCategory,
-    makeEnergyCategory,
-    makeCurrencyCategory,
-    makePowerCategory,
-    makeTimeCategory,
-    makeFuelEfficiencyCategory,
-    makeDensityCategory,
-    makeWeightPerAreaCategory,
-    makeAccelerationCategory,
-    makeForceCategory,
-    makeAngleCategory,
-    makeFrequencyCategory,
-    makeThermalConductivityCategory,
-    makeThermalFluxDensityCategory,
-    makeThermalGenerationCategory,
-    makeVoltageCategory,
-    makeElectricalCurrentCategory,
-    makeResistanceCategory,
-    makePermeabilityCategory,
-    makeBinaryDataCategory,
-};
-
 ConverterPrivate *buildRegistry()
 {
     // Every text rendered now is in the language in force now.
     const CatalogueScope catalogue(translationDomain);
+    // The registry's units are never deleted.
+    const UnitBlocks blocks;
     auto *registry = new ConverterPrivate;
     for (const CategoryDefinition define : categoryDefinitions) {
         const UnitCategory category = define();
@@ -136,11 +107,11 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
 
 // Inline into finish(), its only caller: the call's own cost was a fifth of
 // the function's.
-inline int ConverterPrivate::NameIndex::positionOf(QStringView name)
+inline int ConverterPrivate::NameIndex::positionOf(QStringView name, quint32 hash)
 {
     const auto keyAt = [this](int position) { return m_entries[std::size_t(position)].first; };
     // reserve() made room for every name, so an empty slot is always found.
-    int &position = m_slots.positionAt(m_slots.slotOf(name, keyAt));
+    int &position = m_slots.positionAt(m_slots.slotOf(name, hash, keyAt));
     if (position == StringIndex::empty) {
         position = int(m_entries.size());
         m_entries.push_back({name, NameEntry()});
@@ -179,13 +150,20 @@ void ConverterPrivate::finish()
             unit.d->m_ownedByRegistry = true;
         const UnitsByName &byName = c->m_unitsByName;
         const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
+        // Hashed by the compiler where the names are the tables' own.
+        const quint32 *const hashes = c->m_nameHashes;
+        const Unit *const units = c->m_units.constData();
         for (auto it = added.crbegin(); it != added.crend(); ++it) {
-            const int position = m_byName.positionOf(byName.nameOf(*it));
+            // What byName.nameOf() and unitOf() give, without clamping a
+            // range that addNamesOf() made inside the list.
+            UnitPrivate *const unit = UnitPrivate::get(units[it->unit]);
+            const QStringView name = QStringView(unit->m_synonyms).sliced(it->start, it->length);
+            const int position = hashes ? m_byName.positionOf(name, hashes[added.crend() - it - 1])
+                                        : m_byName.positionOf(name);
             if (decidedBy[std::size_t(position)] == ordinal)
                 continue;
             decidedBy[std::size_t(position)] = ordinal;
             NameEntry &entry = m_byName.at(position);
-            UnitPrivate *const unit = byName.unitOf(*it);
             if (!entry.category)
                 entry.category = c;
             if (!entry.unit && unit->isValid())

@@ -57,7 +57,9 @@ public:
     public:
         void reserve(qsizetype names);
         /// The position of @p name, added with an empty entry when new.
-        int positionOf(QStringView name);
+        int positionOf(QStringView name) { return positionOf(name, StringIndex::hashOf(name)); }
+        /// The same, with @p hash being StringIndex::hashOf(name).
+        int positionOf(QStringView name, quint32 hash);
         NameEntry &at(int position) { return m_entries[std::size_t(position)].second; }
         const NameEntry *find(QStringView name) const;
 

@@ -7,7 +7,10 @@
 #include "unitcategory_p.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace Velmora
@@ -30,6 +33,101 @@ UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, co
 }
 
 UnitPrivate::~UnitPrivate() = default;
+
+namespace
+{
+
+// Initial-exec, as the value blocks: asked at every unit made.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local UnitBlocks *currentUnitBlocks = nullptr;
+
+// Every unit's storage starts with a word that tells where it came from, so
+// that deleting a unit placed in a block leaves the block alone.
+enum class UnitStorage : std::uintptr_t { OwnAllocation = 0x4f776e, InBlock = 0x426c6b };
+constexpr std::size_t storageHeader = alignof(std::max_align_t);
+static_assert(sizeof(UnitStorage) <= storageHeader);
+
+// Beyond what was reserved; a few units a block.
+constexpr std::size_t unitBlockSize = 4096;
+
+constexpr std::size_t storageSize(std::size_t unitSize)
+{
+    return (storageHeader + unitSize + storageHeader - 1) / storageHeader * storageHeader;
+}
+
+} // namespace
+
+UnitBlocks::UnitBlocks()
+    : m_previous(currentUnitBlocks)
+{
+    currentUnitBlocks = this;
+}
+
+UnitBlocks::~UnitBlocks()
+{
+    currentUnitBlocks = m_previous;
+}
+
+UnitBlocks *UnitBlocks::current()
+{
+    return currentUnitBlocks;
+}
+
+namespace
+{
+
+// Every block ever made, linked through its first word: the blocks are never
+// freed, and stay reachable for leak checkers after their units are gone.
+std::atomic<void *> allUnitBlocks{nullptr};
+
+} // namespace
+
+void UnitBlocks::reserve(std::size_t count, std::size_t unitSize)
+{
+    const std::size_t size = count * storageSize(unitSize);
+    if (std::size_t(m_end - m_next) >= size || size == 0)
+        return;
+    // The rest of the last block stays unused.
+    char *const block = static_cast<char *>(::operator new(storageHeader + size));
+    void *next = allUnitBlocks.load(std::memory_order_relaxed);
+    do {
+        *reinterpret_cast<void **>(block) = next;
+    } while (!allUnitBlocks.compare_exchange_weak(next, block, std::memory_order_release, std::memory_order_relaxed));
+    m_next = block + storageHeader;
+    m_end = m_next + size;
+}
+
+void *UnitBlocks::allocate(std::size_t unitSize)
+{
+    const std::size_t size = storageSize(unitSize);
+    if (size > unitBlockSize / 4)
+        return nullptr;
+    if (std::size_t(m_end - m_next) < size)
+        reserve(unitBlockSize / size, unitSize);
+    void *const storage = m_next;
+    m_next += size;
+    return storage;
+}
+
+void *UnitPrivate::operator new(std::size_t size)
+{
+    UnitBlocks *const blocks = UnitBlocks::current();
+    void *storage = blocks ? blocks->allocate(size) : nullptr;
+    const UnitStorage kind = storage ? UnitStorage::InBlock : UnitStorage::OwnAllocation;
+    if (!storage)
+        storage = ::operator new(storageHeader + size);
+    *static_cast<UnitStorage *>(storage) = kind;
+    return static_cast<char *>(storage) + storageHeader;
+}
+
+void UnitPrivate::operator delete(void *unit)
+{
+    void *const storage = static_cast<char *>(unit) - storageHeader;
+    if (*static_cast<const UnitStorage *>(storage) == UnitStorage::OwnAllocation)
+        ::operator delete(storage);
+}
 
 Unit::Unit() = default;
 Unit::Unit(const Unit &other) = default;

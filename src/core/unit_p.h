@@ -31,6 +31,12 @@ public:
                 const TranslatableText &integerFormat);
     virtual ~UnitPrivate();
 
+    // While a UnitBlocks is in force on the thread, units are placed in its
+    // blocks, otherwise each has an allocation of its own; deleting a unit
+    // frees only the latter.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *unit);
+
     virtual double toDefault(double value) const { return value * multiplier(); }
     virtual double fromDefault(double value) const { return value / multiplier(); }
 
@@ -73,6 +79,29 @@ public:
     // units not built from a table. Tells a language's own names from the
     // English ones its catalogue keeps.
     const char *m_sourceSynonyms = nullptr;
+};
+
+// Places the units made on this thread, while it is in force, a few to a
+// block: the registry's five hundred units, which live as long as the
+// process, were as many allocations, a seventh of a start-up. The blocks
+// are never freed: only units that are never deleted belong there.
+class UnitBlocks
+{
+public:
+    UnitBlocks();
+    ~UnitBlocks();
+    UnitBlocks(const UnitBlocks &) = delete;
+    UnitBlocks &operator=(const UnitBlocks &) = delete;
+
+    static UnitBlocks *current();
+    /// Makes room for @p count units of @p unitSize bytes in one block.
+    void reserve(std::size_t count, std::size_t unitSize);
+    void *allocate(std::size_t size);
+
+private:
+    UnitBlocks *m_previous;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
 };
 
 } // namespace Velmora

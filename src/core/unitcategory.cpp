@@ -89,8 +89,9 @@ struct NameOfUnit {
     // The first four code units, most significant first: orders most pairs
     // of names as QString's operator< does, with one integer comparison.
     quint64 prefix;
-    QStringView name;
-    std::size_t unit;
+    const char16_t *text;
+    quint32 length;
+    quint32 added; // the index into the added names
 };
 
 // QString's order (code units, then length), then the order of addition.
@@ -103,16 +104,14 @@ inline bool LessName::operator()(const NameOfUnit &a, const NameOfUnit &b) const
 {
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix;
-    const char16_t *x = a.name.utf16();
-    const char16_t *y = b.name.utf16();
-    const qsizetype n = std::min(a.name.size(), b.name.size());
-    for (qsizetype i = 4; i < n; ++i) {
-        if (x[i] != y[i])
-            return x[i] < y[i];
+    const quint32 n = std::min(a.length, b.length);
+    for (quint32 i = 4; i < n; ++i) {
+        if (a.text[i] != b.text[i])
+            return a.text[i] < b.text[i];
     }
-    if (a.name.size() != b.name.size())
-        return a.name.size() < b.name.size();
-    return a.unit < b.unit;
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.added < b.added;
 }
 
 // Merges two sorted runs without equal entries inside either; of equal
@@ -142,6 +141,12 @@ std::vector<Entry> mergeReplacing(std::vector<Entry> earlier, std::vector<Entry>
 
 void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
 {
+    addUnits(units, count, nullptr, nullptr, 0);
+}
+
+void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count, const UnitsByName::AddedName *names,
+                                   const quint32 *hashes, std::size_t nameCount)
+{
     std::vector<UnitsById::Entry> byId;
     byId.reserve(count);
     const qsizetype firstUnit = m_units.size();
@@ -161,7 +166,12 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
         if (units[i].role == DefaultUnit)
             m_defaultUnit = unit;
     }
-    m_unitsByName.addNamesOf(firstUnit);
+    // The hashes stay true only while they cover every name.
+    m_nameHashes = names && m_unitsByName.isEmpty() ? hashes : nullptr;
+    if (names)
+        m_unitsByName.addSplitNames(firstUnit, names, nameCount);
+    else
+        m_unitsByName.addNamesOf(firstUnit);
 
     // A later equal identifier replaces, as the names do. Tables list their
     // units in ascending identifier, so the sort is mostly skipped.
@@ -180,6 +190,19 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count)
                                            [](const UnitsById::Entry &a, const UnitsById::Entry &b) {
                                                return a.id < b.id;
                                            });
+}
+
+void UnitsByName::addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count)
+{
+    if (firstUnit == 0 && m_added.empty()) {
+        m_added.assign(names, names + count);
+    } else {
+        m_added.reserve(m_added.size() + count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_added.push_back({quint32(firstUnit) + names[i].unit, names[i].start, names[i].length});
+    }
+    m_entries.clear();
+    m_sorted.store(false, std::memory_order_relaxed);
 }
 
 void UnitsByName::addNamesOf(qsizetype firstUnit)
@@ -217,22 +240,35 @@ void UnitsByName::sortNames() const
     const std::lock_guard<std::mutex> lock(m_sortLock);
     if (m_sorted.load(std::memory_order_relaxed))
         return;
-    std::vector<NameOfUnit> names;
-    names.reserve(m_added.size());
-    for (const AddedName &added : m_added) {
-        const QStringView name = nameOf(added);
-        names.push_back({Utf16Words::prefixOf(name), name, added.unit});
+    // The added names come unit by unit: each unit's list is looked up once.
+    std::vector<NameOfUnit> names(m_added.size());
+    const char16_t *synonyms = nullptr;
+    quint32 unitOfSynonyms = std::numeric_limits<quint32>::max();
+    for (std::size_t i = 0; i < m_added.size(); ++i) {
+        const AddedName &added = m_added[i];
+        if (added.unit != unitOfSynonyms) {
+            unitOfSynonyms = added.unit;
+            synonyms = reinterpret_cast<const char16_t *>(
+                UnitPrivate::get(m_units[qsizetype(added.unit)])->m_synonyms.constData());
+        }
+        const char16_t *const text = synonyms + added.start;
+        names[i] = {Utf16Words::prefixOf(QStringView(text, qsizetype(added.length))), text, added.length, quint32(i)};
     }
-    // Of equal names the unit added last wins.
     std::sort(names.begin(), names.end(), LessName());
+
+    // Of equal names, now next to each other, the unit added last wins.
     std::vector<Entry> byName;
     byName.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const bool sameAsNext = i + 1 < names.size() && names[i].prefix == names[i + 1].prefix
-            && names[i].name == names[i + 1].name;
-        if (sameAsNext)
-            continue;
-        byName.push_back({names[i].name, UnitPrivate::get(m_units[qsizetype(names[i].unit)])});
+        const NameOfUnit &name = names[i];
+        if (i + 1 < names.size()) {
+            const NameOfUnit &next = names[i + 1];
+            if (next.prefix == name.prefix && next.length == name.length
+                && std::equal(name.text + std::min<quint32>(4, name.length), name.text + name.length,
+                              next.text + std::min<quint32>(4, name.length)))
+                continue;
+        }
+        byName.push_back({name.text, name.length, m_added[name.added].unit});
     }
     m_entries = std::move(byName);
     m_sorted.store(true, std::memory_order_release);
@@ -242,8 +278,8 @@ UnitPrivate *UnitsByName::find(QStringView name) const
 {
     const std::vector<Entry> &sorted = entries();
     const auto found = std::lower_bound(sorted.cbegin(), sorted.cend(), name,
-                                        [](const Entry &entry, QStringView key) { return entry.name < key; });
-    return found != sorted.cend() && found->name == name ? found->unit : nullptr;
+                                        [](const Entry &entry, QStringView key) { return entry.name() < key; });
+    return found != sorted.cend() && found->name() == name ? unitOf(*found) : nullptr;
 }
 
 QStringList UnitsByName::keys() const
@@ -253,8 +289,9 @@ QStringList UnitsByName::keys() const
     // A key views its unit's list: one of static data may be handed out as
     // it is, others are copied, since the list may outlive the category.
     for (const Entry &entry : entries())
-        keys.append(entry.unit->m_staticSynonyms ? QString::fromRawData(entry.name.data(), entry.name.size())
-                                                 : entry.name.toString());
+        keys.append(unitOf(entry)->m_staticSynonyms
+                        ? QString::fromRawData(reinterpret_cast<const QChar *>(entry.text), qsizetype(entry.length))
+                        : entry.name().toString());
     return keys;
 }
 

@@ -50,9 +50,13 @@ class UnitCategory;
 class UnitsByName
 {
 public:
+    // A name views its unit's synonyms; the unit is the one at @c position
+    // in the owner's list. Sixteen bytes: the whole array is read in order.
     struct Entry {
-        QStringView name;
-        UnitPrivate *unit;
+        const char16_t *text;
+        quint32 length;
+        quint32 position;
+        QStringView name() const { return QStringView(text, qsizetype(length)); }
     };
     // A name as added: the unit's position in the owner's list and the
     // name's place in that unit's synonyms.
@@ -72,6 +76,10 @@ public:
     /// Splits the synonyms of the owner's units from @p firstUnit on; not
     /// while other threads search.
     void addNamesOf(qsizetype firstUnit);
+    /// Takes the names of the owner's units from @p firstUnit on as
+    /// addNamesOf() would split them, split beforehand; each name's unit
+    /// counts from @p firstUnit.
+    void addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count);
 
     UnitPrivate *find(QStringView name) const;
     bool contains(QStringView name) const { return find(name) != nullptr; }
@@ -86,6 +94,7 @@ public:
     const std::vector<AddedName> &addedNames() const { return m_added; }
     QStringView nameOf(const AddedName &added) const;
     UnitPrivate *unitOf(const AddedName &added) const { return UnitPrivate::get(m_units[added.unit]); }
+    UnitPrivate *unitOf(const Entry &entry) const { return UnitPrivate::get(m_units[entry.position]); }
 
 private:
     const std::vector<Entry> &entries() const;
@@ -156,6 +165,10 @@ public:
     /// default units also join the common list, a default unit becomes the
     /// default.
     void addUnits(const UnitWithRole *units, std::size_t count);
+    /// The same, with the units' names split and hashed beforehand
+    /// (UnitsByName::addSplitNames()); @p hashes are kept for the registry.
+    void addUnits(const UnitWithRole *units, std::size_t count, const UnitsByName::AddedName *names,
+                  const quint32 *hashes, std::size_t nameCount);
 
     bool operator==(const UnitCategoryPrivate &other) const { return m_id == other.m_id; }
 
@@ -169,6 +182,9 @@ public:
     QList<Unit> m_mostCommonUnits;
     UnitsByName m_unitsByName{m_units};
     UnitsById m_unitsById;
+    // StringIndex::hashOf() of each name of m_unitsByName.addedNames(), in
+    // order, where the compiler computed them all; null otherwise.
+    const quint32 *m_nameHashes = nullptr;
 };
 
 } // namespace Velmora

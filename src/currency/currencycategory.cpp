@@ -7,6 +7,7 @@
 #include "ratetable_p.h"
 
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace Velmora
@@ -74,10 +75,11 @@ QStringView withoutSeparator(StaticText text)
 }
 
 // The currencies without a fixed factor wait for the rate table.
-const double noRate = qSNaN();
+// Constant, as qSNaN() is not: the table is compile-time data.
+constexpr double noRate = std::numeric_limits<double>::signaling_NaN();
 
 // clang-format off
-const CurrencyRow currencyUnits[] = {
+constexpr CurrencyRow currencyUnits[] = {
     VELMORA_CURRENCY(Eur, "EUR", 1.0,                 DefaultUnit, VELMORA_NO_TERRITORY, VELMORA_SIGN("€"), VELMORA_I18NC("currency name", "Euro"),                 VELMORA_CONTEXT_TEXT("EUR Euro - unit synonyms for matching user input", "euro;euros"),                                                 VP("%1 euro", "%1 euros"),                                 VR("%1 euros")),
     VELMORA_CURRENCY(Ats, "ATS", 0.0726728,           PlainUnit, VELMORA_TERRITORY(Austria, "Austria"), VELMORA_NO_SIGN, VELMORA_I18NC("currency name", "Austrian Schilling"),   VELMORA_CONTEXT_TEXT("ATS Austrian Schilling - unit synonyms for matching user input", "schilling;schillings"),                         VP("%1 schilling", "%1 schillings"),                       VR("%1 schillings")),
     VELMORA_CURRENCY(Bef, "BEF", 0.0247894,           PlainUnit, VELMORA_TERRITORY(Belgium, "Belgium"), VELMORA_NO_SIGN, VELMORA_I18NC("currency name", "Belgian Franc"),        VELMORA_CONTEXT_TEXT("BEF Belgian Franc - unit synonyms for matching user input", "franc;francs"),                                      VP("%1 Belgian franc", "%1 Belgian francs"),               VR("%1 Belgian francs")),
@@ -133,6 +135,14 @@ const CurrencyRow currencyUnits[] = {
     VELMORA_CURRENCY(Isk, "ISK", noRate,              PlainUnit, VELMORA_TERRITORY(Iceland, "Iceland"), VELMORA_NO_SIGN, VELMORA_I18NC("currency name", "Icelandic Krona"),      VELMORA_CONTEXT_TEXT("Icelandic Krona - unit synonyms for matching user input", "Icelandic krona;Icelandic crown"),                     VP("%1 Icelandic krona", "%1 Icelandic kronur"),           VR("%1 Icelandic kronur")),
 };
 // clang-format on
+
+// The untranslated list, for the names the compiler splits and hashes.
+constexpr PreparedSynonyms preparedSynonyms(const CurrencyRow &row)
+{
+    return {row.utf16Synonyms.data, std::size_t(row.utf16Synonyms.size)};
+}
+
+constexpr auto currencyNames = VELMORA_PREPARED_NAMES(currencyUnits);
 
 } // namespace
 
@@ -193,6 +203,9 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
 
     std::vector<UnitWithRole> units;
     units.reserve(std::size(currencyUnits));
+    if (UnitBlocks *const blocks = UnitBlocks::current())
+        blocks->reserve(std::size(currencyUnits), sizeof(UnitPrivate));
+    bool allPrepared = true;
     for (const CurrencyRow &row : currencyUnits) {
         const QString code = staticString(row.utf16Code);
         const QString territory =
@@ -216,12 +229,20 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
             synonyms.append(QLatin1Char(';')).append(description);
         }
 
-        auto *unit = new UnitPrivate(CurrencyCategory, row.id, row.factor, code, description, synonyms, symbolFormat,
-                                     makeContextText(translationDomain, realFormatContext, row.realFormat),
-                                     makePluralText(translationDomain, integerFormatContext, row.singular, row.plural));
+        auto *unit = new UnitPrivate(
+            CurrencyCategory, row.id, row.factor, code, description, synonyms, symbolFormat,
+            makeContextText(translationDomain, realFormatContext, sizeof realFormatContext - 1, row.realFormat),
+            makePluralText(translationDomain, integerFormatContext, sizeof integerFormatContext - 1, row.singular,
+                           row.plural));
         units.push_back({UnitPrivate::handle(unit), row.role, prepared});
+        allPrepared = allPrepared && prepared;
     }
-    dd->addUnits(units.data(), units.size());
+    if (allPrepared) {
+        const PreparedNamesView names = currencyNames.view();
+        dd->addUnits(units.data(), units.size(), names.names, names.hashes, names.count);
+    } else {
+        dd->addUnits(units.data(), units.size());
+    }
     return result;
 }
 

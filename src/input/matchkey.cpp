@@ -2,6 +2,7 @@
 #include "matchkey_p.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Velmora
 {
@@ -13,7 +14,7 @@ namespace
 // hostile character from recursing further.
 constexpr int maximumDecompositionDepth = 4;
 
-bool isDroppedInKey(char16_t c)
+constexpr bool isDroppedInKey(char16_t c)
 {
     switch (c) {
     case u' ':
@@ -36,6 +37,27 @@ bool isDroppedInKey(char16_t c)
         return false;
     }
 }
+
+// What a key makes of each ASCII character, looked up rather than tested
+// case by case: most names are ASCII, and every name gets its keys.
+struct AsciiKeys {
+    char16_t folded[128]; // the fold key's character, 0 when dropped
+    bool dropped[128];
+    bool capital[128];
+};
+
+constexpr AsciiKeys makeAsciiKeys()
+{
+    AsciiKeys keys{};
+    for (char16_t c = 0; c < 128; ++c) {
+        keys.dropped[c] = isDroppedInKey(c);
+        keys.capital[c] = c >= u'A' && c <= u'Z';
+        keys.folded[c] = keys.dropped[c] ? char16_t(0) : keys.capital[c] ? char16_t(c + 32) : c;
+    }
+    return keys;
+}
+
+constexpr AsciiKeys asciiKeys = makeAsciiKeys();
 
 // Stand-ins for characters that a keyboard may not offer, or that the
 // decomposition tables leave alone. Empty when the character has none.
@@ -84,7 +106,37 @@ QLatin1StringView standIn(char16_t c)
     }
 }
 
-void appendKey(QString &key, QChar c, bool foldCase, int depth)
+// Appends to the buffer's wide room, and past it to its string.
+class KeyWriter
+{
+public:
+    explicit KeyWriter(KeyBuffer &buffer)
+        : m_buffer(buffer)
+    {
+    }
+
+    void append(QChar c)
+    {
+        if (!m_overflowed) {
+            if (m_size < qsizetype(std::size(m_buffer.wide))) {
+                m_buffer.wide[m_size++] = c.unicode();
+                return;
+            }
+            m_buffer.other = QString(reinterpret_cast<const QChar *>(m_buffer.wide), m_size);
+            m_overflowed = true;
+        }
+        m_buffer.other.append(c);
+    }
+
+    QStringView key() const { return m_overflowed ? QStringView(m_buffer.other) : QStringView(m_buffer.wide, m_size); }
+
+private:
+    KeyBuffer &m_buffer;
+    qsizetype m_size = 0;
+    bool m_overflowed = false;
+};
+
+void appendKey(KeyWriter &key, QChar c, bool foldCase, int depth)
 {
     const char16_t u = c.unicode();
     if (u < 0x80) {
@@ -119,18 +171,40 @@ QStringView matchKey(QStringView text, bool foldCase, KeyBuffer &buffer)
     // Most texts are ASCII: one pass into the buffer; the rest go
     // character by character, stand-ins and decompositions included.
     qsizetype size = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
         if (u >= 0x80) {
-            buffer.other.clear();
-            for (const QChar d : text)
-                appendKey(buffer.other, d, foldCase, 0);
-            return buffer.other;
+            // The key so far is what the slow path makes of the ASCII before.
+            KeyWriter key(buffer);
+            for (qsizetype k = 0; k < size; ++k)
+                key.append(QChar(buffer.ascii[k]));
+            for (; i < text.size(); ++i)
+                appendKey(key, text[i], foldCase, 0);
+            return key.key();
         }
-        if (!isDroppedInKey(u))
-            buffer.ascii[size++] = foldCase && u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        if (!asciiKeys.dropped[u])
+            buffer.ascii[size++] = foldCase ? asciiKeys.folded[u] : u;
     }
     return QStringView(buffer.ascii, size);
+}
+
+QStringView foldedKey(QStringView caseKey, KeyBuffer &buffer)
+{
+    // A key holds no character that the key would drop or replace, so
+    // folding it character by character is what folding the text does.
+    if (caseKey.size() <= maximumMatchLength) {
+        qsizetype size = 0;
+        for (; size < caseKey.size() && caseKey[size].unicode() < 0x80; ++size)
+            buffer.ascii[size] = asciiKeys.folded[caseKey[size].unicode()];
+        if (size == caseKey.size())
+            return QStringView(buffer.ascii, size);
+    }
+    KeyWriter key(buffer);
+    for (const QChar c : caseKey) {
+        const char16_t u = c.unicode();
+        key.append(u < 0x80 ? QChar(asciiKeys.folded[u]) : c.isSurrogate() ? c : c.toCaseFolded());
+    }
+    return key.key();
 }
 
 QString matchKey(QStringView text, bool foldCase)
@@ -144,12 +218,14 @@ bool isOwnKey(QStringView text, bool &hasCapitals)
     hasCapitals = false;
     if (text.size() > maximumMatchLength)
         return false;
+    bool capitals = false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x80 || isDroppedInKey(u))
+        if (u >= 0x80 || asciiKeys.dropped[u])
             return false;
-        hasCapitals = hasCapitals || (u >= u'A' && u <= u'Z');
+        capitals |= asciiKeys.capital[u];
     }
+    hasCapitals = capitals;
     return true;
 }
 

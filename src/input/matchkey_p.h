@@ -18,14 +18,21 @@ inline constexpr qsizetype maximumMatchLength = 64;
 /// Empty when the text is longer than maximumMatchLength.
 QString matchKey(QStringView text, bool foldCase);
 
-/// Room for a key, so that making one allocates nothing for ASCII text.
+/// Room for a key, so that making one allocates nothing: stand-ins and
+/// decompositions may make a key longer than its text, and only a key
+/// longer than @c wide goes to @c other.
 struct KeyBuffer {
     char16_t ascii[maximumMatchLength];
+    char16_t wide[4 * maximumMatchLength];
     QString other;
 };
 
 /// matchKey() into @p buffer; the view lasts until the buffer is used again.
 QStringView matchKey(QStringView text, bool foldCase, KeyBuffer &buffer);
+
+/// matchKey(text, true) made from @p caseKey, which is matchKey(text,
+/// false), into @p buffer: cheaper than keying the text again.
+QStringView foldedKey(QStringView caseKey, KeyBuffer &buffer);
 
 /// True when matchKey(@p text, false) is @p text itself; @p hasCapitals
 /// tells whether the folded key differs.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "querykeywords_p.h"
 
+#include "cataloguescope_p.h"
+#include "gettextbinding_p.h"
 #include "translatabletext_p.h"
 
 namespace Velmora
@@ -38,8 +40,14 @@ QStringList queryKeywords()
         auto *list = new QStringList;
         appendKeywords(*list, QString::fromLatin1(keywordText));
         appendKeywords(*list, QString::fromLatin1(moreKeywordsText));
-        appendKeywords(*list, renderMessage("velmora6", keywordContext, keywordText));
-        appendKeywords(*list, renderMessage("velmora6", moreKeywordsContext, moreKeywordsText));
+        // Without a catalogue the rendered lists are the ones just added.
+        const CatalogueScope *const scope = CatalogueScope::current();
+        const bool catalogue = scope && qstrcmp(scope->domain(), "velmora6") == 0 ? scope->hasCatalogue()
+                                                                                  : hasCatalogue("velmora6");
+        if (catalogue) {
+            appendKeywords(*list, renderMessage("velmora6", keywordContext, keywordText));
+            appendKeywords(*list, renderMessage("velmora6", moreKeywordsContext, moreKeywordsText));
+        }
         list->append(QStringLiteral("="));
         return list;
     }();

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <Velmora/converter.h>
 
+#include "packedsort_p.h"
 #include "unitindex_p.h"
 #include "utf16text_p.h"
 #include "utf16words_p.h"
 
+#include "cataloguescope_p.h"
 #include "categorybuilder_p.h"
 #include "commonnames_p.h"
+#include "gettextbinding_p.h"
 #include "translatabletext_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
-
-#include <QSet>
 
 #include <algorithm>
 #include <mutex>
@@ -156,18 +157,61 @@ bool caseFoldMeansName(QStringView text, QStringView name)
     return true;
 }
 
-// The names of a table's list; empty when the list is not translated.
-QSet<QString> keptEnglishNames(const char *source, const QString &rendered)
+// Whether the UTF-8 @p source reads as @p text; texts of ASCII are
+// compared in place, others decoded.
+bool sameText(const char *source, qsizetype length, QStringView text)
 {
-    QSet<QString> names;
+    bool ascii = true;
+    for (qsizetype i = 0; i < length && ascii; ++i)
+        ascii = uchar(source[i]) < 0x80;
+    if (!ascii)
+        return QString::fromUtf8(source, length) == text;
+    if (length != text.size())
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (char16_t(source[i]) != text[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// Whether the table's list @p source, which renders as @p rendered, is
+// translated and keeps the English @p name among its names.
+bool keepsEnglishName(const char *source, QStringView rendered, QStringView name)
+{
     if (!source)
-        return names;
-    const QString english = QString::fromUtf8(source);
-    if (english == rendered)
-        return names;
-    for (const QString &name : english.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        names.insert(name);
-    return names;
+        return false;
+    const qsizetype length = qsizetype(qstrlen(source));
+    if (sameText(source, length, rendered))
+        return false;
+    for (qsizetype start = 0; start <= length;) {
+        qsizetype end = start;
+        while (end < length && source[end] != ';')
+            ++end;
+        if (end > start && sameText(source + start, end - start, name))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    // Inline: most names differ in length, and equal ones are short.
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// A unit identifier and a place in a list, in one integer that orders by
+// identifier first.
+quint64 idAndPosition(UnitId id, qsizetype position)
+{
+    return (quint64(quint32(qint32(id)) ^ 0x80000000u) << 32) | quint64(position);
 }
 
 } // namespace
@@ -180,99 +224,290 @@ const UnitIndex &UnitIndex::instance()
     return *index;
 }
 
+qsizetype UnitIndex::Places::firstPlaceOf(UnitId id) const
+{
+    const quint64 key = idAndPosition(id, 0);
+    const auto found = std::lower_bound(byId.cbegin(), byId.cend(), key);
+    return found != byId.cend() && (*found >> 32) == (key >> 32) ? qsizetype(quint32(*found)) : -1;
+}
+
+int UnitIndex::Places::ownerOf(const QList<Unit> &units, qsizetype place) const
+{
+    // A unit listed twice is indexed at its first place; another unit of
+    // the same identifier is not indexed.
+    const int first = firstOfId[std::size_t(place)];
+    if (first < 0 || UnitPrivate::get(units[first]) != UnitPrivate::get(units[place]))
+        return -1;
+    return indexAt[std::size_t(first)];
+}
+
+void UnitIndex::findPlaces(const QList<Unit> &units, int firstIndex, Places &places)
+{
+    const auto count = std::size_t(units.size());
+    places.byId.clear();
+    for (qsizetype p = 0; p < units.size(); ++p) {
+        if (units[p].isValid())
+            places.byId.push_back(idAndPosition(UnitPrivate::get(units[p])->m_id, p));
+    }
+    if (!std::is_sorted(places.byId.begin(), places.byId.end()))
+        std::sort(places.byId.begin(), places.byId.end());
+    places.firstOfId.assign(count, -1);
+    const std::vector<quint64> &byId = places.byId;
+    for (std::size_t i = 0; i < byId.size(); ++i) {
+        const auto place = std::size_t(quint32(byId[i]));
+        const bool sameIdAsBefore = i > 0 && (byId[i] >> 32) == (byId[i - 1] >> 32);
+        places.firstOfId[place] = sameIdAsBefore ? places.firstOfId[std::size_t(quint32(byId[i - 1]))] : int(place);
+    }
+    places.indexAt.assign(count, -1);
+    int index = firstIndex;
+    for (std::size_t p = 0; p < count; ++p) {
+        if (places.firstOfId[p] == int(p))
+            places.indexAt[p] = index++;
+    }
+}
+
+template<typename AddName>
+void UnitIndex::addOtherNames(const UnitCategoryPrivate *category, const Places &places, AddName addName) const
+{
+    const QList<Unit> &units = category->m_units;
+    for (qsizetype p = 0; p < units.size(); ++p) {
+        const int first = places.firstOfId[std::size_t(p)];
+        if (first < 0)
+            continue;
+        const int index = places.indexAt[std::size_t(first)];
+        const UnitPrivate *const unit = UnitPrivate::get(units[p]);
+        addName(unit->m_symbol, index, SymbolOrDescription);
+        addName(unit->m_description, index, SymbolOrDescription);
+    }
+    if (places.byId.empty())
+        return;
+    const auto idOf = [](quint64 key) { return UnitId(qint32(quint32(key >> 32) ^ 0x80000000u)); };
+    const UnitId lowest = idOf(places.byId.front());
+    const UnitId highest = idOf(places.byId.back());
+    for (std::size_t row = 0; row < commonNameCount; ++row) {
+        if (commonNames[row].unit < lowest || commonNames[row].unit > highest)
+            continue;
+        const qsizetype place = places.firstPlaceOf(commonNames[row].unit);
+        if (place < 0)
+            continue;
+        const int index = places.indexAt[std::size_t(place)];
+        const QString &names = m_commonTexts[row];
+        const auto *const text = reinterpret_cast<const char16_t *>(names.constData());
+        for (qsizetype start = 0; start <= names.size();) {
+            const qsizetype end = Utf16Words::nextSeparator(text, start, names.size());
+            if (end > start) {
+                const QString name = QString::fromRawData(names.constData() + start, end - start);
+                const bool kept = m_commonTranslated[row] && keepsEnglishName(commonNames[row].names, names, name);
+                addName(name, index, kept ? KeptCommonName : OwnCommonName);
+            }
+            start = end + 1;
+        }
+    }
+}
+
 UnitIndex::UnitIndex()
 {
-    // The names of each unit so far, linked through Name::nextOfUnit, to
-    // drop repeats (symbols are often synonyms too).
+    const QList<UnitCategory> categories = m_converter.categories();
+    std::size_t unitCount = 0;
+    std::size_t nameCount = 0;
+    for (const UnitCategory &category : categories) {
+        const UnitCategoryPrivate *const c = UnitCategoryPrivate::get(category);
+        unitCount += std::size_t(c->m_units.size());
+        nameCount += c->m_unitsByName.addedNames().size();
+    }
+    m_units.reserve(unitCount);
+    m_exactSections.reserve(std::size_t(categories.size()) + 1);
+    m_commonTexts.resize(commonNameCount);
+    m_commonTranslated.resize(commonNameCount);
+    m_exactNames.reserve(nameCount + 2 * unitCount + 4 * commonNameCount);
+    m_byExactName.reserve(nameCount + 2 * unitCount + 4 * commonNameCount);
+
+    // The names of each unit so far, linked through ExactName::nextOfUnit,
+    // to drop repeats (symbols are often synonyms too).
     std::vector<int> lastNameOfUnit;
-    const auto addName = [&](const QString &name, int unit, NameRank rank) {
+    lastNameOfUnit.reserve(unitCount);
+    const auto keyAt = [this](int name) { return m_exactNames[std::size_t(name)].name(); };
+    // The last name with the text of @p slot, or -1.
+    const auto lastAt = [this](std::size_t slot) {
+        int last = m_byExactName.positionAt(slot);
+        if (last != StringIndex::empty) {
+            while (m_exactNames[std::size_t(last)].nextSameName >= 0)
+                last = m_exactNames[std::size_t(last)].nextSameName;
+        }
+        return last;
+    };
+    const auto append = [&](QStringView name, std::size_t slot, int last, int unit, NameRank rank) {
+        const int index = int(m_exactNames.size());
+        m_exactNames.push_back(
+            {name.data(), quint32(name.size()), quint32(rank), unit, -1, lastNameOfUnit[std::size_t(unit)]});
+        lastNameOfUnit[std::size_t(unit)] = index;
+        if (last >= 0) {
+            m_exactNames[std::size_t(last)].nextSameName = index;
+        } else {
+            m_byExactName.positionAt(slot) = index;
+            ++m_exactKeys;
+        }
+    };
+    const auto addName = [&](QStringView name, int unit, NameRank rank) {
         if (name.isEmpty() || name.size() > maximumMatchLength)
             return;
         for (int other = lastNameOfUnit[std::size_t(unit)]; other >= 0;
-             other = m_names[std::size_t(other)].nextOfUnit) {
-            if (m_names[std::size_t(other)].name == name)
+             other = m_exactNames[std::size_t(other)].nextOfUnit) {
+            if (sameName(m_exactNames[std::size_t(other)].name(), name))
                 return;
         }
-        const int index = int(m_names.size());
-        m_names.push_back({name, QString(), QString(), unit, rank, 0});
-        m_names.back().nextOfUnit = lastNameOfUnit[std::size_t(unit)];
-        lastNameOfUnit[std::size_t(unit)] = index;
+        if (2 * (m_exactKeys + 1) > m_byExactName.slotCount())
+            growExactTable();
+        const std::size_t slot = m_byExactName.slotOf(name, keyAt);
+        append(name, slot, lastAt(slot), unit, rank);
     };
 
-    const QList<UnitCategory> categories = m_converter.categories();
-    std::size_t nameCount = 0;
-    for (const UnitCategory &category : categories)
-        nameCount += std::size_t(UnitCategoryPrivate::get(category)->m_unitsByName.size() + 2 * category.units().size());
-    m_names.reserve(nameCount + 4 * commonNameCount);
+    // Without a catalogue every list renders as its source: one question
+    // instead of a lookup per list.
+    const CatalogueScope *const scope = CatalogueScope::current();
+    const bool catalogue = scope && qstrcmp(scope->domain(), translationDomain) == 0 ? scope->hasCatalogue()
+                                                                                     : hasCatalogue(translationDomain);
 
+    std::vector<bool> rendered(commonNameCount, false);
     constexpr int uncommonRank = 1 << 20;
-    // The English names a translated list keeps, per unit, made when first asked.
-    QHash<const UnitPrivate *, QSet<QString>> keptOfUnit;
-    std::vector<std::pair<const UnitPrivate *, int>> byPointer;
+    Places places;
+    std::vector<quint8> isCommon;
+    // Names of this category that name no indexed unit: they still hide the
+    // same name of an earlier unit.
+    std::vector<QStringView> unindexed;
     for (const UnitCategory &category : categories) {
-        const QList<Unit> common = category.mostCommonUnits();
-        const QList<Unit> units = category.units();
-        const int firstOfCategory = int(m_units.size());
-        // The category's first unit of an identifier: the one Converter finds.
-        const auto indexOf = [&](UnitId id) {
-            for (int i = firstOfCategory; i < int(m_units.size()); ++i) {
-                if (UnitPrivate::get(m_units[std::size_t(i)].unit)->m_id == id)
-                    return i;
-            }
-            return -1;
-        };
-        byPointer.clear();
-        for (const Unit &unit : units) {
-            if (!unit.isValid() || indexOf(unit.id()) >= 0)
+        const UnitCategoryPrivate *const c = UnitCategoryPrivate::get(category);
+        const QList<Unit> &units = c->m_units;
+        const int firstIndex = int(m_units.size());
+        findPlaces(units, firstIndex, places);
+        // A unit is common when a unit equal to it is in the common list.
+        isCommon.assign(std::size_t(units.size()), 0);
+        for (const Unit &unit : c->m_mostCommonUnits) {
+            if (!unit.isValid())
                 continue;
-            const int index = int(m_units.size());
-            m_units.push_back({unit, category.id(), (common.contains(unit) ? 0 : uncommonRank) + index});
-            lastNameOfUnit.push_back(-1);
-            byPointer.emplace_back(UnitPrivate::get(unit), index);
+            const qsizetype place = places.firstPlaceOf(unit.id());
+            if (place >= 0 && UnitPrivate::get(units[place])->m_symbol == UnitPrivate::get(unit)->m_symbol)
+                isCommon[std::size_t(place)] = 1;
         }
-        std::sort(byPointer.begin(), byPointer.end());
-        // Synonyms first, so that an exact hit reports the name people use.
-        // In a translated catalogue the language's own names rank above the
-        // English ones it keeps beside them ("mil" in Polish is the mile).
-        // The category's own name table, in the order allUnits() gives: each
-        // distinct name once, with the unit category.unit() finds for it.
-        // The names view the units' lists, which live as long as the index.
-        for (const UnitsByName::Entry &entry : UnitCategoryPrivate::get(category)->m_unitsByName) {
-            const auto found = std::lower_bound(byPointer.cbegin(), byPointer.cend(),
-                                                std::pair<const UnitPrivate *, int>(entry.unit, -1));
-            if (found == byPointer.cend() || found->first != entry.unit)
-                continue;
-            const int index = found->second;
-            const QString name = QString::fromRawData(entry.name.data(), entry.name.size());
-            NameRank rank = OwnSynonym;
-            if (!entry.unit->m_staticSynonyms) {
-                auto kept = keptOfUnit.find(entry.unit);
-                if (kept == keptOfUnit.end())
-                    kept = keptOfUnit.insert(entry.unit,
-                                             keptEnglishNames(entry.unit->m_sourceSynonyms, entry.unit->m_synonyms));
-                if (kept->contains(name))
-                    rank = KeptSynonym;
-            }
-            addName(name, index, rank);
-        }
-        for (const Unit &unit : units) {
-            const int index = unit.isValid() ? indexOf(unit.id()) : -1;
-            if (index >= 0) {
-                addName(unit.symbol(), index, SymbolOrDescription);
-                addName(unit.description(), index, SymbolOrDescription);
-            }
-        }
-        for (std::size_t row = 0; row < commonNameCount; ++row) {
-            const int index = indexOf(commonNames[row].unit);
+        for (qsizetype p = 0; p < units.size(); ++p) {
+            const int index = places.indexAt[std::size_t(p)];
             if (index < 0)
                 continue;
-            const QString names = renderMessage(translationDomain, commonNamesContext, commonNames[row].names);
-            const QSet<QString> english = keptEnglishNames(commonNames[row].names, names);
-            for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                addName(name, index, english.contains(name) ? KeptCommonName : OwnCommonName);
+            m_units.push_back({units[p], c->m_id, (isCommon[std::size_t(p)] ? 0 : uncommonRank) + index});
+            lastNameOfUnit.push_back(-1);
         }
+        for (std::size_t row = 0; row < commonNameCount; ++row) {
+            if (rendered[row] || places.firstPlaceOf(commonNames[row].unit) < 0)
+                continue;
+            // Once: names view the text.
+            rendered[row] = true;
+            const char *const source = commonNames[row].names;
+            if (!catalogue) {
+                m_commonTexts[row] = QString::fromUtf8(source);
+                continue;
+            }
+            m_commonTexts[row] = renderMessage(translationDomain, commonNamesContext, source);
+            m_commonTranslated[row] = !sameText(source, qsizetype(qstrlen(source)), m_commonTexts[row]);
+        }
+
+        // Synonyms first, so that an exact hit reports the name people use.
+        // Backwards, so that of a name listed twice the later unit's counts,
+        // as for category.unit(); each name once per category. The names
+        // view the units' lists, which live as long as the index.
+        const int firstName = int(m_exactNames.size());
+        const UnitsByName &byName = c->m_unitsByName;
+        const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
+        const quint32 *const hashes = c->m_nameHashes;
+        unindexed.clear();
+        for (std::size_t i = added.size(); i-- > 0;) {
+            const QStringView text = byName.nameOf(added[i]);
+            if (text.size() > maximumMatchLength)
+                continue;
+            if (2 * (m_exactKeys + 1) > m_byExactName.slotCount())
+                growExactTable();
+            const std::size_t slot = hashes ? m_byExactName.slotOf(text, hashes[i], keyAt)
+                                            : m_byExactName.slotOf(text, keyAt);
+            const int last = lastAt(slot);
+            if (last >= 0 && m_exactNames[std::size_t(last)].unit >= firstIndex)
+                continue;
+            if (std::any_of(unindexed.cbegin(), unindexed.cend(), [text](QStringView u) { return sameName(u, text); }))
+                continue;
+            const int index = places.ownerOf(units, qsizetype(added[i].unit));
+            if (index < 0) {
+                unindexed.push_back(text);
+                continue;
+            }
+            const UnitPrivate *const unit = byName.unitOf(added[i]);
+            const bool kept = !unit->m_staticSynonyms
+                && keepsEnglishName(unit->m_sourceSynonyms, unit->m_synonyms, text);
+            append(text, slot, last, index, kept ? KeptSynonym : OwnSynonym);
+        }
+        m_exactSections.emplace_back(firstName, int(m_exactNames.size()));
+        addOtherNames(c, places, addName);
     }
-    buildTable(m_byName, &Name::name, &Name::nextSameName);
+    m_exactSections.emplace_back(int(m_exactNames.size()), int(m_exactNames.size()));
+}
+
+void UnitIndex::growExactTable()
+{
+    // Rare: only a catalogue with many more common names needs it. The first
+    // name of each text heads its list.
+    KeyTable bigger;
+    bigger.reserve(2 * m_exactKeys + 16);
+    const auto keyAt = [this](int name) { return m_exactNames[std::size_t(name)].name(); };
+    for (std::size_t i = 0; i < m_exactNames.size(); ++i) {
+        int &head = bigger.positionAt(bigger.slotOf(m_exactNames[i].name(), keyAt));
+        if (head == StringIndex::empty)
+            head = int(i);
+    }
+    m_byExactName = std::move(bigger);
+}
+
+void UnitIndex::prepareSortedNames() const
+{
+    // The exact names with each category's own name table in sorted order,
+    // the order allUnits() gives: its names are distinct, and the sections
+    // after it stay as they are. The lists of equal names keep their order,
+    // since a text is in a category's table once.
+    std::vector<int> &toSorted = m_sortedPlace;
+    toSorted.resize(m_exactNames.size());
+    std::vector<std::pair<quint64, int>> order;
+    m_names.reserve(m_exactNames.size());
+    const auto less = [this](const std::pair<quint64, int> &a, const std::pair<quint64, int> &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const ExactName &x = m_exactNames[std::size_t(a.second)];
+        const ExactName &y = m_exactNames[std::size_t(b.second)];
+        const quint32 n = std::min<quint32>(x.length, y.length);
+        for (quint32 i = 4; i < n; ++i) {
+            if (x.text[i] != y.text[i])
+                return x.text[i] < y.text[i];
+        }
+        return x.length < y.length;
+    };
+    const auto take = [&](int exact) {
+        toSorted[std::size_t(exact)] = int(m_names.size());
+        const ExactName &name = m_exactNames[std::size_t(exact)];
+        m_names.push_back({QString::fromRawData(name.text, qsizetype(name.length)), name.unit, NameRank(name.rank)});
+    };
+    for (std::size_t k = 0; k + 1 < m_exactSections.size(); ++k) {
+        const auto [first, others] = m_exactSections[k];
+        const int next = m_exactSections[k + 1].first;
+        order.clear();
+        for (int i = first; i < others; ++i)
+            order.emplace_back(Utf16Words::prefixOf(m_exactNames[std::size_t(i)].name()), i);
+        std::sort(order.begin(), order.end(), less);
+        for (const auto &entry : order)
+            take(entry.second);
+        for (int i = others; i < next; ++i)
+            take(i);
+    }
+    std::vector<int> lastNameOfUnit(m_units.size(), -1);
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        Name &name = m_names[i];
+        name.nextOfUnit = lastNameOfUnit[std::size_t(name.unit)];
+        lastNameOfUnit[std::size_t(name.unit)] = int(i);
+    }
 }
 
 void UnitIndex::prepareKeys() const
@@ -280,39 +515,42 @@ void UnitIndex::prepareKeys() const
     // The keys are made at the first search that is not exact: a parse of
     // exactly named units never needs them.
     std::call_once(m_keysOnce, [this] {
+        prepareSortedNames();
         KeyBuffer buffer;
+        m_keysOf.resize(m_names.size());
         for (std::size_t index = 0; index < m_names.size(); ++index) {
-            Name &entry = m_names[index];
+            const Name &entry = m_names[index];
+            NameKeys &keys = m_keysOf[index];
             const QString &name = entry.name;
             // Keys equal to the name share its string: most names are their
             // own case key, and most symbols their own fold key as well.
             bool hasCapitals = false;
             if (isOwnKey(name, hasCapitals)) {
-                entry.caseKey = name;
-                entry.foldKey = hasCapitals ? m_keys.store(matchKey(name, true, buffer)) : name;
+                keys.caseKey = name;
+                keys.foldKey = hasCapitals ? m_keys.store(foldedKey(name, buffer)) : name;
             } else {
                 const QStringView typedKey = matchKey(name, false, buffer);
-                entry.caseKey = typedKey == name ? name : m_keys.store(typedKey);
-                const QStringView folded = matchKey(name, true, buffer);
-                entry.foldKey = folded == entry.caseKey ? entry.caseKey : m_keys.store(folded);
+                keys.caseKey = typedKey == name ? name : m_keys.store(typedKey);
+                const QStringView folded = foldedKey(keys.caseKey, buffer);
+                keys.foldKey = folded == keys.caseKey ? keys.caseKey : m_keys.store(folded);
             }
-            entry.characterMask = characterMask(entry.foldKey);
-            if (entry.foldKey.isEmpty())
+            keys.characterMask = characterMask(keys.foldKey);
+            if (keys.foldKey.isEmpty())
                 continue;
             // One name per unit and fold key for misspellings and completion.
             bool foldKeySeen = false;
             for (int other = entry.nextOfUnit; other >= 0 && !foldKeySeen; other = m_names[std::size_t(other)].nextOfUnit)
-                foldKeySeen = m_names[std::size_t(other)].foldKey == entry.foldKey;
+                foldKeySeen = m_keysOf[std::size_t(other)].foldKey == keys.foldKey;
             if (foldKeySeen)
                 continue;
-            const auto length = std::size_t(entry.foldKey.size());
+            const auto length = std::size_t(keys.foldKey.size());
             if (m_byLength.size() <= length)
                 m_byLength.resize(length + 1);
             m_byLength[length].push_back(int(index));
             m_byFoldOrder.push_back(int(index));
         }
-        buildTable(m_byCaseKey, &Name::caseKey, &Name::nextSameCaseKey);
-        buildTable(m_byFoldKey, &Name::foldKey, &Name::nextSameFoldKey);
+        buildTable(m_byCaseKey, m_keysOf, &NameKeys::caseKey, &NameKeys::nextSameCaseKey);
+        buildTable(m_byFoldKey, m_keysOf, &NameKeys::foldKey, &NameKeys::nextSameFoldKey);
     });
 }
 
@@ -339,60 +577,68 @@ void UnitIndex::prepareCompletion() const
         std::vector<std::pair<quint64, int>> order;
         order.reserve(m_byFoldOrder.size());
         for (const int index : m_byFoldOrder)
-            order.emplace_back(Utf16Words::prefixOf(m_names[std::size_t(index)].foldKey), index);
-        std::sort(order.begin(), order.end(), [this](const auto &a, const auto &b) {
+            order.emplace_back(orderCode(m_keysOf[std::size_t(index)].foldKey), index);
+        std::vector<std::pair<quint64, int>> scratch;
+        sortByOrderCode(order, scratch, [this](const auto &a, const auto &b) {
             if (a.first != b.first)
                 return a.first < b.first;
-            const int byKey = m_names[std::size_t(a.second)].foldKey.compare(m_names[std::size_t(b.second)].foldKey);
+            const int byKey = m_keysOf[std::size_t(a.second)].foldKey.compare(m_keysOf[std::size_t(b.second)].foldKey);
             return byKey != 0 ? byKey < 0 : a.second < b.second;
         });
         m_foldOrderCodes.reserve(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             m_byFoldOrder[i] = order[i].second;
-            m_foldOrderCodes.push_back(order[i].first);
+            m_foldOrderCodes.push_back(Utf16Words::prefixOf(m_keysOf[std::size_t(order[i].second)].foldKey));
         }
     });
 }
 
-void UnitIndex::buildTable(KeyTable &table, QString Name::*key, int Name::*next) const
+template<typename Item>
+void UnitIndex::buildTable(KeyTable &table, std::vector<Item> &items, QString Item::*key, int Item::*next)
 {
-    table.reserve(m_names.size());
-    const auto keyAt = [this, key](int name) { return QStringView(m_names[std::size_t(name)].*key); };
-    std::vector<int> tails(table.slotCount(), -1);
-    for (std::size_t i = 0; i < m_names.size(); ++i) {
-        const QString &k = m_names[i].*key;
+    table.reserve(items.size());
+    const auto keyAt = [&items, key](int item) { return QStringView(items[std::size_t(item)].*key); };
+    // Backwards, each item before the first of its key so far: the lists
+    // come out in the order of the items, without a tail per key.
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const QString &k = items[i].*key;
         if (k.isEmpty())
             continue;
-        const std::size_t slot = table.slotOf(k, keyAt);
-        int &head = table.positionAt(slot);
-        if (head == StringIndex::empty)
-            head = int(i);
-        else
-            m_names[std::size_t(tails[slot])].*next = int(i);
-        tails[slot] = int(i);
+        int &head = table.positionAt(table.slotOf(k, keyAt));
+        items[i].*next = head;
+        head = int(i);
     }
 }
 
-int UnitIndex::firstWithKey(const KeyTable &table, QStringView key, QString Name::*field) const
+template<typename Item>
+int UnitIndex::firstWithKey(const KeyTable &table, const std::vector<Item> &items, QStringView key,
+                            QString Item::*field)
 {
     if (key.isEmpty())
         return -1;
-    return table.find(key, [this, field](int name) { return QStringView(m_names[std::size_t(name)].*field); });
+    return table.find(key, [&items, field](int item) { return QStringView(items[std::size_t(item)].*field); });
 }
 
-void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
+int UnitIndex::firstExactName(QStringView text) const
+{
+    if (text.isEmpty())
+        return -1;
+    return m_byExactName.find(text, [this](int name) { return m_exactNames[std::size_t(name)].name(); });
+}
+
+bool UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
                         std::vector<Candidate> &found, bool misspeltWordsOnly) const
 {
     const QString query = text.toString().simplified();
     if (query.isEmpty() || query.size() > maximumMatchLength || !isCleanText(query))
-        return;
+        return false;
     std::optional<FixedParts> queryParts;
 
-    const auto add = [&](int name, UnitMatch::Kind kind, int distance) {
-        const int unit = m_names[name].unit;
-        if (category != InvalidCategory && m_units[unit].category != category)
+    const auto add = [&](const auto &names, int name, UnitMatch::Kind kind, int distance) {
+        const int unit = names[std::size_t(name)].unit;
+        if (category != InvalidCategory && m_units[std::size_t(unit)].category != category)
             return;
-        const NameRank rank = m_names[name].rank;
+        const auto rank = NameRank(names[std::size_t(name)].rank);
         for (Candidate &c : found) {
             if (c.unit == unit) {
                 if (kind < c.kind || (kind == c.kind && (distance < c.distance
@@ -403,39 +649,50 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         }
         found.push_back({unit, name, kind, distance, rank});
     };
-    const auto addAll = [&](const KeyTable &table, QStringView key, QString Name::*field, int Name::*next,
+    const auto addAll = [&](const KeyTable &table, const auto &items, QStringView key, auto field, auto next,
                             UnitMatch::Kind kind) {
-        for (int name = firstWithKey(table, key, field); name >= 0; name = m_names[std::size_t(name)].*next)
-            add(name, kind, 0);
+        for (int name = firstWithKey(table, items, key, field); name >= 0; name = items[std::size_t(name)].*next)
+            add(m_names, name, kind, 0);
     };
 
-    addAll(m_byName, query, &Name::name, &Name::nextSameName, UnitMatch::ExactMatch);
-    if (stopAtFirstLevel && !found.empty())
-        return;
+    // Both indices hold the same exact hits: a search that stops at them
+    // needs no more than the exact names.
+    if (stopAtFirstLevel) {
+        for (int name = firstExactName(query); name >= 0; name = m_exactNames[std::size_t(name)].nextSameName)
+            add(m_exactNames, name, UnitMatch::ExactMatch, 0);
+        if (!found.empty())
+            return true;
+    }
     prepareKeys();
+    if (!stopAtFirstLevel) {
+        // The exact names' lists, in their places in the full index.
+        for (int name = firstExactName(query); name >= 0; name = m_exactNames[std::size_t(name)].nextSameName)
+            add(m_names, m_sortedPlace[std::size_t(name)], UnitMatch::ExactMatch, 0);
+    }
     // Two buffers: both keys are in use at once, and neither allocates.
     KeyBuffer caseBuffer;
     KeyBuffer foldBuffer;
     const QStringView caseKey = matchKey(query, false, caseBuffer);
     if (caseKey.isEmpty())
-        return;
-    addAll(m_byCaseKey, caseKey, &Name::caseKey, &Name::nextSameCaseKey, UnitMatch::NormalizedMatch);
+        return false;
+    addAll(m_byCaseKey, m_keysOf, caseKey, &NameKeys::caseKey, &NameKeys::nextSameCaseKey, UnitMatch::NormalizedMatch);
     if (stopAtFirstLevel && !found.empty())
-        return;
+        return false;
     const QStringView foldKey = matchKey(query, true, foldBuffer);
-    addAll(m_byFoldKey, foldKey, &Name::foldKey, &Name::nextSameFoldKey, UnitMatch::CaseInsensitiveMatch);
+    addAll(m_byFoldKey, m_keysOf, foldKey, &NameKeys::foldKey, &NameKeys::nextSameFoldKey,
+           UnitMatch::CaseInsensitiveMatch);
     if (stopAtFirstLevel && !found.empty())
-        return;
+        return false;
 
     const qsizetype length = foldKey.size();
     if (slack < 0)
-        return;
+        return false;
     // A reading or a suggestion takes at most two edits: further off, the
     // name is as likely another one, and the search costs more than the
     // rest of a parse. Matching keeps the full distance.
     const int bound = std::min(allowedDistance(length) + slack, slack == 0 && !misspeltWordsOnly ? 3 : 2);
     if (bound == 0)
-        return;
+        return false;
     const quint64 mask = characterMask(foldKey);
     const qsizetype shortest = std::max<qsizetype>(1, length - bound);
     const qsizetype longest = std::min<qsizetype>(qsizetype(m_byLength.size()) - 1, length + bound);
@@ -448,26 +705,35 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         if (misspeltWordsOnly && l < shortestMisspeltName)
             continue;
         for (const int index : m_byLength[std::size_t(l)]) {
-            const Name &name = m_names[std::size_t(index)];
+            const NameKeys &keys = m_keysOf[std::size_t(index)];
             // Each edit brings in or takes away at most one distinct character.
-            if (popcount(mask & ~name.characterMask) > allowed || popcount(name.characterMask & ~mask) > allowed)
+            if (popcount(mask & ~keys.characterMask) > allowed || popcount(keys.characterMask & ~mask) > allowed)
                 continue;
-            const int distance = boundedDistance(foldKey, name.foldKey, allowed);
+            const int distance = boundedDistance(foldKey, keys.foldKey, allowed);
             if (distance > allowed)
                 continue;
             if (!queryParts)
                 queryParts = fixedParts(query);
-            if (fixedParts(name.name) == *queryParts)
-                add(index, UnitMatch::MisspeltMatch, distance);
+            if (fixedParts(m_names[std::size_t(index)].name) == *queryParts)
+                add(m_names, index, UnitMatch::MisspeltMatch, distance);
         }
     }
+    return false;
 }
 
-void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
+QString UnitIndex::nameOf(const Candidate &candidate, bool exact) const
+{
+    if (!exact)
+        return m_names[std::size_t(candidate.name)].name;
+    const ExactName &name = m_exactNames[std::size_t(candidate.name)];
+    return QString::fromRawData(name.text, qsizetype(name.length));
+}
+
+void UnitIndex::sortCandidates(std::vector<Candidate> &found, bool exact) const
 {
     // "km/-2" and "km^2" are ways to write "km²", not names to offer first.
-    const auto isSpellingVariant = [this](const Candidate &c) {
-        const QString &name = m_names[std::size_t(c.name)].name;
+    const auto isSpellingVariant = [this, exact](const Candidate &c) {
+        const QString name = nameOf(c, exact);
         return name.contains(QLatin1StringView("/-")) || name.contains(QLatin1Char('^'));
     };
     std::sort(found.begin(), found.end(), [&](const Candidate &a, const Candidate &b) {
@@ -489,10 +755,10 @@ void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
     });
 }
 
-UnitMatch UnitIndex::toMatch(const Candidate &candidate) const
+UnitMatch UnitIndex::toMatch(const Candidate &candidate, bool exact) const
 {
-    return UnitMatch(m_units[std::size_t(candidate.unit)].unit, m_names[std::size_t(candidate.name)].name,
-                     candidate.kind, candidate.distance);
+    return UnitMatch(m_units[std::size_t(candidate.unit)].unit, nameOf(candidate, exact), candidate.kind,
+                     candidate.distance);
 }
 
 QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int maximum) const
@@ -501,12 +767,12 @@ QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int max
     if (maximum <= 0)
         return matches;
     std::vector<Candidate> found;
-    collect(text, category, false, 0, found);
-    sortCandidates(found);
+    const bool exact = collect(text, category, false, 0, found);
+    sortCandidates(found, exact);
     const std::size_t count = std::min(found.size(), std::size_t(maximum));
     matches.reserve(qsizetype(count));
     for (std::size_t i = 0; i < count; ++i)
-        matches.append(toMatch(found[i]));
+        matches.append(toMatch(found[i], exact));
     return matches;
 }
 
@@ -515,10 +781,10 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
     constexpr std::size_t maximumCandidates = 10;
     UnitResolution resolution;
     std::vector<Candidate> found;
-    collect(text, category, true, allowMisspelt ? 0 : -1, found, true);
-    sortCandidates(found);
+    const bool exact = collect(text, category, true, allowMisspelt ? 0 : -1, found, true);
+    sortCandidates(found, exact);
     for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
-        resolution.candidates.append(toMatch(found[i]));
+        resolution.candidates.append(toMatch(found[i], exact));
     if (found.empty())
         return resolution;
     const Candidate &best = found.front();
@@ -530,7 +796,7 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
     }
     const bool tied = found.size() > 1 && found[1].kind == best.kind && found[1].distance == best.distance;
     const bool caseMeansIt = best.kind != UnitMatch::CaseInsensitiveMatch
-        || caseFoldMeansName(text.trimmed(), m_names[std::size_t(best.name)].name);
+        || caseFoldMeansName(text.trimmed(), nameOf(best, exact));
     resolution.forgiving = best.kind == UnitMatch::MisspeltMatch;
     if (tied || !caseMeansIt)
         resolution.ambiguous = true;
@@ -542,11 +808,11 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
 QList<UnitMatch> UnitIndex::suggest(QStringView text, CategoryId category, int maximum) const
 {
     std::vector<Candidate> found;
-    collect(text, category, false, 1, found);
-    sortCandidates(found);
+    const bool exact = collect(text, category, false, 1, found);
+    sortCandidates(found, exact);
     QList<UnitMatch> matches;
     for (std::size_t i = 0; i < std::min(found.size(), std::size_t(std::max(maximum, 0))); ++i)
-        matches.append(toMatch(found[i]));
+        matches.append(toMatch(found[i], exact));
     return matches.isEmpty() ? complete(text, category, maximum) : matches;
 }
 
@@ -555,23 +821,22 @@ Unit UnitIndex::firstExactUnit(QStringView name) const
     // The best ranked name, in category order among equals: synonyms before
     // symbols, which is what Converter::unit() finds.
     int best = -1;
-    for (int index = firstWithKey(m_byName, name, &Name::name); index >= 0;
-         index = m_names[std::size_t(index)].nextSameName) {
-        if (best < 0 || m_names[std::size_t(index)].rank < m_names[std::size_t(best)].rank)
+    for (int index = firstExactName(name); index >= 0; index = m_exactNames[std::size_t(index)].nextSameName) {
+        if (best < 0 || m_exactNames[std::size_t(index)].rank < m_exactNames[std::size_t(best)].rank)
             best = index;
     }
-    return best >= 0 ? m_units[std::size_t(m_names[std::size_t(best)].unit)].unit : Unit();
+    return best >= 0 ? m_units[std::size_t(m_exactNames[std::size_t(best)].unit)].unit : Unit();
 }
 
 QList<Unit> UnitIndex::exactUnits(QStringView text) const
 {
     QList<Unit> units;
-    const int first = firstWithKey(m_byName, text, &Name::name);
+    const int first = firstExactName(text);
     // One unit per category: rank by rank, in ascending category identifier
     // among names of one rank.
     for (int rank = OwnSynonym; rank <= KeptCommonName; ++rank) {
-        for (int name = first; name >= 0; name = m_names[std::size_t(name)].nextSameName) {
-            const Name &entry = m_names[std::size_t(name)];
+        for (int name = first; name >= 0; name = m_exactNames[std::size_t(name)].nextSameName) {
+            const ExactName &entry = m_exactNames[std::size_t(name)];
             if (entry.rank != rank)
                 continue;
             const Unit &unit = m_units[std::size_t(entry.unit)].unit;
@@ -621,7 +886,7 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     for (auto it = first; it != last; ++it) {
         const int index = m_byFoldOrder[std::size_t(it - m_foldOrderCodes.begin())];
         const Name &name = m_names[std::size_t(index)];
-        if (key.size() > packedLength && !name.foldKey.startsWith(key))
+        if (key.size() > packedLength && !m_keysOf[std::size_t(index)].foldKey.startsWith(key))
             continue;
         const IndexedUnit &unit = m_units[std::size_t(name.unit)];
         if (category != InvalidCategory && unit.category != category)

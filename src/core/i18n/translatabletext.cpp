@@ -37,6 +37,23 @@ TranslatableText makeContextText(const char *domain, const char *context, const 
     return t;
 }
 
+TranslatableText makeContextText(const char *domain, const char *context, quint32 contextLength, const char *text)
+{
+    TranslatableText t = makeText(domain, text);
+    t.m_context = context ? context : "";
+    t.m_contextLength = context ? contextLength : 0;
+    return t;
+}
+
+TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength, const char *singular,
+                                const char *plural)
+{
+    TranslatableText t = makeContextText(domain, context, contextLength, singular);
+    t.m_plural = staticText(plural);
+    t.m_isPlural = true;
+    return t;
+}
+
 TranslatableText makePluralText(const char *domain, const char *context, const char *singular,
                                 const char *plural)
 {

@@ -60,10 +60,30 @@ public:
     const char *pattern(unsigned long count, bool *translated = nullptr) const;
     const char *domain() const { return m_domain; }
 
+    /// What pattern() looks the message up by. The texts are static, so two
+    /// messages with equal identities are the same message.
+    struct Identity {
+        const char *domain;
+        const char *context;
+        const char *text;
+        const char *plural;
+        bool isPlural;
+        bool operator==(const Identity &other) const
+        {
+            return text == other.text && context == other.context && plural == other.plural && domain == other.domain
+                && isPlural == other.isPlural;
+        }
+    };
+    Identity identity() const { return {m_domain, m_context, m_text, m_plural, m_isPlural}; }
+
 private:
     friend TranslatableText makeText(const char *domain, const char *text);
     friend TranslatableText makeContextText(const char *domain, const char *context, const char *text);
     friend TranslatableText makePluralText(const char *domain, const char *context,
+                                           const char *singular, const char *plural);
+    friend TranslatableText makeContextText(const char *domain, const char *context, quint32 contextLength,
+                                            const char *text);
+    friend TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength,
                                            const char *singular, const char *plural);
 
     // Every unit keeps three messages: pointers to the static texts and
@@ -94,6 +114,11 @@ private:
 TranslatableText makeText(const char *domain, const char *text);
 TranslatableText makeContextText(const char *domain, const char *context, const char *text);
 TranslatableText makePluralText(const char *domain, const char *context, const char *singular,
+                                const char *plural);
+// The same with the length of @p context, a text of @p contextLength bytes,
+// known: the tables' few contexts recur for every unit.
+TranslatableText makeContextText(const char *domain, const char *context, quint32 contextLength, const char *text);
+TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength, const char *singular,
                                 const char *plural);
 
 /// What makeContextText(domain, context, text).toString() gives (makeText()
