@@ -179,6 +179,10 @@ void TestCore::renderingInLocale_data()
     QTest::newRow("language and territory") << whole.toString(QLocale::Spanish, QLocale::Spain) << "2.200.000 meters";
     QTest::newRow("QLocale") << whole.toString(QLocale(QStringLiteral("pl_PL"))) << u"2\u00a0200\u00a0000 meters"_qs;
     QTest::newRow("C locale") << whole.toString(QLocale::c()) << "2200000 meters";
+    QTest::newRow("negative whole") << Value(-2200000, Meter).toString(QLocale::German) << "-2.200.000 meters";
+    QTest::newRow("negative zero") << Value(-0.0, Meter).toString(QLocale::German) << "0 meters";
+    QTest::newRow("whole, own sign") << Value(-1234.0, Meter).toString(QLocale(QStringLiteral("sv_SE")))
+                                     << u"−1 234 meters"_qs;
     QTest::newRow("width and fill") << real.toString(QLocale::French, 10, 'f', 1, QLatin1Char('*'))
                                     << u"***1\u202f234,5 meters"_qs;
     QTest::newRow("symbol") << real.toSymbolString(QLocale::German) << "1.234,5 m";

@@ -6,9 +6,13 @@
 
 #include "numberformatter_p.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 using namespace Velmora;
 
@@ -59,6 +63,7 @@ private Q_SLOTS:
     void cNumberSameAsQt_data();
     void cNumberSameAsQt();
     void cNumberSameAsQtOverManyValues();
+    void generalFormSameAsPrintf();
     void defaultLocaleFollowsChanges();
 };
 
@@ -307,6 +312,71 @@ void TestNumberFormatter::cNumberSameAsQtOverManyValues()
             }
         }
     }
+}
+
+// The general form at every precision that it writes itself, against
+// to_chars (printf's rounding): random bit patterns of every exponent, the
+// neighbours of powers of ten, where the rounding carries into a new
+// decade, and short decimals.
+void TestNumberFormatter::generalFormSameAsPrintf()
+{
+    std::mt19937_64 generator(1225);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        quint64 bits = generator();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(mantissa(generator) * std::pow(10.0, exponent(generator)));
+    for (int power = -30; power <= 40; ++power) {
+        const double ten = std::pow(10.0, power);
+        double below = ten;
+        double above = ten;
+        for (int step = 0; step < 4; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, qInf());
+            values.insert(values.end(), {below, above, -below});
+        }
+        for (const double nines : {0.9999995, 0.99999949999, 0.999999999999999, 0.95, 0.9949999})
+            values.push_back(nines * ten);
+    }
+    for (int i = -20000; i <= 20000; i += 7)
+        values.push_back(i / 1000.0);
+    values.insert(values.end(),
+                  {62.137119223733397, 1e-5, 9.99999e-5, 1e-4, 999999.0, 1e6, 1e16, 1e17, 1e21, 1.7976931348623157e308,
+                   2.2250738585072014e-308, 4.9406564584124654e-324});
+
+    qsizetype written = 0;
+    for (const double value : values) {
+        for (int precision = -1; precision <= 17; ++precision) {
+            std::array<char, NumberFormatter::cNumberCapacity> fast;
+            const char *end = NumberFormatter::writeCNumber(fast.data(), value, 'g', precision);
+            // Null where Qt's own conversion takes over (ties, which Qt
+            // rounds otherwise).
+            if (!end)
+                continue;
+            ++written;
+            std::array<char, 64> expected;
+            const std::to_chars_result result = std::to_chars(expected.data(), expected.data() + expected.size(), value,
+                                                              std::chars_format::general,
+                                                              precision < 0 ? 6 : precision);
+            QVERIFY(result.ec == std::errc());
+            const QByteArray got(fast.data(), end - fast.data());
+            const QByteArray want(expected.data(), result.ptr - expected.data());
+            if (got != want) {
+                QFAIL(qPrintable(QStringLiteral("%1 at %2: %3, printf %4")
+                                     .arg(QString::number(value, 'g', 17))
+                                     .arg(precision)
+                                     .arg(QString::fromLatin1(got), QString::fromLatin1(want))));
+            }
+        }
+    }
+    QVERIFY(written > qsizetype(values.size()) * 15);
 }
 
 void TestNumberFormatter::defaultLocaleFollowsChanges()

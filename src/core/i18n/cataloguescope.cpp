@@ -20,6 +20,11 @@ namespace Velmora
 namespace
 {
 
+// Initial-exec, as the value blocks: asked several times per unit while
+// the registry is built.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
 thread_local const CatalogueScope *activeScope = nullptr;
 
 // The catalogue files of @p domain that gettext reads for the language in

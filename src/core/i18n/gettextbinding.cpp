@@ -120,49 +120,54 @@ QList<QByteArray> languageVariants(const QByteArray &language)
     return variants;
 }
 
-// The locale aliases that gettext applies to a language name ("german").
-const QHash<QByteArray, QByteArray> &localeAliases()
+// The locale alias that gettext applies to a language name ("german"), or
+// null. The file is kept as read and searched for the one name asked: a
+// table of every alias cost a tenth of a translated start-up, for the one or
+// two names a process asks for.
+QByteArray localeAlias(const QByteArray &language)
 {
-    static const auto *aliases = [] {
-        auto *table = new QHash<QByteArray, QByteArray>;
+    static const QByteArray *const text = [] {
+        auto *contents = new QByteArray;
         QFile file(QStringLiteral("/usr/share/locale/locale.alias"));
-        if (!file.open(QIODevice::ReadOnly))
-            return table;
-        // Bounded: the file is a few kilobytes. Read at once and split in
-        // place: line by line through QIODevice cost more than a start-up
-        // without any catalogue.
-        const QByteArray text = file.read(1 << 20);
-        const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-        const char *line = text.constData();
-        const char *const end = line + text.size();
-        while (line < end) {
-            const char *lineEnd = static_cast<const char *>(std::memchr(line, '\n', std::size_t(end - line)));
-            if (!lineEnd)
-                lineEnd = end;
-            const char *name = line;
-            while (name < lineEnd && isBlank(*name))
-                ++name;
-            if (name < lineEnd && *name != '#') {
-                const char *nameEnd = name;
-                while (nameEnd < lineEnd && !isBlank(*nameEnd))
-                    ++nameEnd;
+        if (file.open(QIODevice::ReadOnly)) {
+            // Bounded: the file is a few kilobytes. Read at once: line by
+            // line through QIODevice cost more than a start-up without any
+            // catalogue. Only as much as the file holds: a larger request
+            // makes malloc map and unmap a block of that size.
+            const qint64 size = file.size();
+            *contents = file.read(size > 0 ? qMin<qint64>(size, 1 << 20) : 1 << 16);
+        }
+        return contents;
+    }();
+    const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char *line = text->constData();
+    const char *const end = line + text->size();
+    // The first line that names the language with a value counts.
+    while (line < end) {
+        const char *lineEnd = static_cast<const char *>(std::memchr(line, '\n', std::size_t(end - line)));
+        if (!lineEnd)
+            lineEnd = end;
+        const char *name = line;
+        while (name < lineEnd && isBlank(*name))
+            ++name;
+        if (name < lineEnd && *name != '#') {
+            const char *nameEnd = name;
+            while (nameEnd < lineEnd && !isBlank(*nameEnd))
+                ++nameEnd;
+            if (QByteArrayView(name, nameEnd - name) == language) {
                 const char *value = nameEnd;
                 while (value < lineEnd && isBlank(*value))
                     ++value;
                 const char *valueEnd = value;
                 while (valueEnd < lineEnd && !isBlank(*valueEnd))
                     ++valueEnd;
-                if (value < valueEnd) {
-                    const QByteArray key(name, nameEnd - name);
-                    if (!table->contains(key))
-                        table->insert(key, QByteArray(value, valueEnd - value));
-                }
+                if (value < valueEnd)
+                    return QByteArray(value, valueEnd - value);
             }
-            line = lineEnd + 1;
         }
-        return table;
-    }();
-    return *aliases;
+        line = lineEnd + 1;
+    }
+    return QByteArray();
 }
 
 // What has been checked, for the life of the process: the verdict on each
@@ -333,9 +338,9 @@ QStringList GettextBinding::catalogueFiles(const char *domain, const QList<QByte
     QStringList files;
     for (const QByteArray &language : languages) {
         QList<QByteArray> names{language};
-        const auto alias = localeAliases().constFind(language);
-        if (alias != localeAliases().cend() && *alias != language)
-            names << *alias;
+        const QByteArray alias = localeAlias(language);
+        if (!alias.isNull() && alias != language)
+            names << alias;
         for (const QByteArray &name : std::as_const(names)) {
             for (const QByteArray &variant : languageVariants(name)) {
                 const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/" + domain
@@ -442,6 +447,12 @@ const char *translatedMessage(const char *domain, const char *context, const cha
 
 bool hasCatalogue(const char *domain)
 {
+    // gettext reads no catalogue in the C locale, whatever LANGUAGE says: the
+    // domain is bound at its first lookup instead, which a process that only
+    // converts never makes (the binding was a twentieth of its start-up).
+    const char *locale = std::setlocale(LC_MESSAGES, nullptr);
+    if (!locale || std::strcmp(locale, "C") == 0)
+        return false;
     GettextBinding::bindDomainOnce(domain);
     if (!GettextBinding::mayReadCatalogues(domain))
         return false;

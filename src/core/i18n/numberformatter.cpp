@@ -325,6 +325,199 @@ bool mayBeTie(double value, char format, int precision)
     return shortestEndsInTie(value, format, precision);
 }
 
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr quint64 powersOfTen[20] = {1ull,
+                                     10ull,
+                                     100ull,
+                                     1000ull,
+                                     10000ull,
+                                     100000ull,
+                                     1000000ull,
+                                     10000000ull,
+                                     100000000ull,
+                                     1000000000ull,
+                                     10000000000ull,
+                                     100000000000ull,
+                                     1000000000000ull,
+                                     10000000000000ull,
+                                     100000000000000ull,
+                                     1000000000000000ull,
+                                     10000000000000000ull,
+                                     100000000000000000ull,
+                                     1000000000000000000ull,
+                                     10000000000000000000ull};
+
+// 10^n for n up to 38.
+Wide wideTenTo(int n)
+{
+    return n < 20 ? Wide(powersOfTen[n]) : Wide(powersOfTen[n - 19]) * powersOfTen[19];
+}
+
+// How @p remainder compares with @p half: -1 below, 0 equal, 1 above.
+template<typename T>
+int comparedWithHalf(T remainder, T half)
+{
+    return remainder < half ? -1 : (remainder == half ? 0 : 1);
+}
+
+// The whole part of significand * 2^exponent * 10^scale, exactly, and how
+// the rest compares with a half; false where the numbers do not fit.
+bool scaledExactly(quint64 significand, int exponent, int scale, quint64 *whole, int *rest)
+{
+    if (scale >= 0) {
+        // significand < 2^53 and 10^22 < 2^74: the product fits.
+        if (scale > 22)
+            return false;
+        Wide scaled = Wide(significand) * wideTenTo(scale);
+        if (exponent >= 0) {
+            if (exponent > 63 || (scaled >> (127 - exponent)) != 0)
+                return false;
+            scaled <<= exponent;
+            *rest = -1;
+        } else {
+            // A division by a power of two.
+            const int shift = -exponent;
+            if (shift > 127)
+                return false;
+            const Wide quotient = scaled >> shift;
+            *rest = comparedWithHalf(scaled - (quotient << shift), Wide(1) << (shift - 1));
+            scaled = quotient;
+        }
+        if ((scaled >> 64) != 0)
+            return false;
+        *whole = quint64(scaled);
+        return true;
+    }
+    const int power = -scale;
+    if (exponent < 0) {
+        // At least 1 with a fraction: the divisor 10^power * 2^-exponent is
+        // at most the significand, below 2^53.
+        const int shift = -exponent;
+        if (power > 19 || shift > 63)
+            return false;
+        const Wide divisor = Wide(powersOfTen[power]) << shift;
+        if (divisor > significand)
+            return false;
+        const quint64 narrow = quint64(divisor);
+        *whole = significand / narrow;
+        const quint64 remainder = significand - *whole * narrow;
+        // Both below 2^53: doubling cannot overflow.
+        *rest = comparedWithHalf(remainder * 2, narrow);
+        return true;
+    }
+    if (power > 38 || exponent > 74)
+        return false;
+    // A whole number below 2^128.
+    const Wide numerator = Wide(significand) << exponent;
+    const Wide divisor = wideTenTo(power);
+    const Wide quotient = numerator / divisor;
+    if ((quotient >> 64) != 0)
+        return false;
+    *whole = quint64(quotient);
+    // remainder < divisor < 2^127: doubling it cannot overflow.
+    *rest = comparedWithHalf((numerator - quotient * divisor) << 1, divisor);
+    return true;
+}
+
+// printf's "%.*g" of a finite, non-zero number for precisions up to 17, from
+// the exact value: the digits are those of an integer, with no conversion
+// of the general kind. Null where the numbers do not fit, and where the
+// value lies half-way between two results, which @p tie then tells.
+char *writeGeneral(char *out, double value, int precision, bool *tie)
+{
+    const int digits = precision == 0 ? 1 : precision;
+    if (digits > 17 || value == 0.0)
+        return nullptr;
+    const double magnitude = std::fabs(value);
+    quint64 bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = int(bits >> 52);
+    if (biased == 0)
+        return nullptr; // subnormal
+    const quint64 significand = (bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52);
+    const int exponent = biased - 1075;
+    // floor(log10(magnitude)) is this or one more: log10(2) ~ 78913 / 2^18.
+    const int binary = exponent + 52;
+    int decimal = (binary * 78913) >> 18;
+    quint64 whole = 0;
+    int rest = 0;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 2 || !scaledExactly(significand, exponent, digits - 1 - decimal, &whole, &rest))
+            return nullptr;
+        if (whole < powersOfTen[digits])
+            break;
+        ++decimal;
+    }
+    if (whole < powersOfTen[digits - 1])
+        return nullptr;
+    if (rest == 0) {
+        *tie = true;
+        return nullptr;
+    }
+    if (rest > 0 && ++whole == powersOfTen[digits]) {
+        whole = powersOfTen[digits - 1];
+        ++decimal;
+    }
+    // Exactly digits digits, since whole >= 10^(digits - 1), two at a time;
+    // the zeros after them let runs be copied in blocks of a fixed size.
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    char text[48] = {};
+    int position = digits;
+    for (; position >= 2; position -= 2) {
+        std::memcpy(text + position - 2, pairs + 2 * (whole % 100), 2);
+        whole /= 100;
+    }
+    if (position == 1)
+        text[0] = char('0' + whole);
+    int significant = digits;
+    while (significant > 1 && text[significant - 1] == '0')
+        --significant;
+    // The longest form with a block copied past its end takes 43 bytes;
+    // the buffer has at least 64.
+    auto copy = [&out](const char *from, int count) {
+        std::memcpy(out, from, 24);
+        out += count;
+    };
+    if (value < 0)
+        *out++ = '-';
+    if (decimal < -4 || decimal >= digits) {
+        *out++ = text[0];
+        if (significant > 1) {
+            *out++ = '.';
+            copy(text + 1, significant - 1);
+        }
+        *out++ = 'e';
+        *out++ = decimal < 0 ? '-' : '+';
+        int power = decimal < 0 ? -decimal : decimal;
+        if (power >= 100) {
+            *out++ = char('0' + power / 100);
+            power %= 100;
+        }
+        *out++ = char('0' + power / 10);
+        *out++ = char('0' + power % 10);
+        return out;
+    }
+    if (decimal < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > decimal; --i)
+            *out++ = '0';
+        copy(text, significant);
+        return out;
+    }
+    copy(text, decimal + 1);
+    if (significant > decimal + 1) {
+        *out++ = '.';
+        copy(text + decimal + 1, significant - decimal - 1);
+    }
+    return out;
+}
+#endif
+
 // The C form of a finite number in @p buffer; null where Qt's conversion
 // is needed.
 char *writeC(char *begin, char *end, double value, char format, int precision)
@@ -333,6 +526,16 @@ char *writeC(char *begin, char *end, double value, char format, int precision)
         return nullptr;
     if (precision < 0)
         precision = defaultPrecision;
+#if defined(__SIZEOF_INT128__)
+    // Exact, so a tie is told for certain and only a tie goes to Qt.
+    if (format == 'g' && end - begin >= 64) {
+        bool tie = false;
+        if (char *written = writeGeneral(begin, value, precision, &tie))
+            return written;
+        if (tie)
+            return nullptr;
+    }
+#endif
     std::chars_format style;
     switch (format) {
     case 'f':
@@ -395,6 +598,9 @@ bool NumberFormatter::writeLocalized(TextBuffer &text, const char *begin, const 
         return false;
     const char *point = end;
     for (const char *c = begin; c != end; ++c) {
+        // Mostly digits: one test passes them.
+        if (unsigned(*c - '0') <= 9)
+            continue;
         if (*c == 'e' || *c == 'E')
             return false;
         if (*c == '.')
@@ -463,19 +669,25 @@ QString NumberFormatter::toString(double value, const char *cBegin, const char *
     return padded(std::move(text), fieldWidth, fill, std::isfinite(value));
 }
 
-QString NumberFormatter::toString(bool negative, quint64 magnitude) const
+bool NumberFormatter::writeLocalized(TextBuffer &text, bool negative, quint64 magnitude) const
 {
-    QString text;
+    if (!m_fromC)
+        return false;
     std::array<char, 24> digits;
     const std::to_chars_result written = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (m_fromC) {
-        TextBuffer buffer;
-        if (negative && magnitude != 0)
-            buffer.append(m_negativeSign.constData(), m_negativeSign.size());
-        appendGrouped(buffer, digits.data(), written.ptr - digits.data());
+    text.clear();
+    if (negative && magnitude != 0)
+        text.append(m_negativeSign.constData(), m_negativeSign.size());
+    appendGrouped(text, digits.data(), written.ptr - digits.data());
+    return true;
+}
+
+QString NumberFormatter::toString(bool negative, quint64 magnitude) const
+{
+    TextBuffer buffer;
+    if (writeLocalized(buffer, negative, magnitude))
         return QString(buffer.constData(), buffer.size());
-    }
-    text = m_locale.toString(magnitude);
+    QString text = m_locale.toString(magnitude);
     if (m_mendsGrouping)
         text = regrouped(text);
     if (negative && magnitude != 0)

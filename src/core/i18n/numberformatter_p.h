@@ -60,6 +60,9 @@ public:
     /// The unpadded form of a number whose C form writeCNumber() wrote, into
     /// @p text; false where only toString() can write it.
     bool writeLocalized(TextBuffer &text, const char *cBegin, const char *cEnd) const;
+    /// toString(negative, magnitude) into @p text; false where only
+    /// toString() can write it.
+    bool writeLocalized(TextBuffer &text, bool negative, quint64 magnitude) const;
     /// toString() of a number whose C form writeCNumber() wrote up to
     /// @p cEnd (null where it wrote none).
     QString toString(double value, const char *cBegin, const char *cEnd, int fieldWidth, char format, int precision,
