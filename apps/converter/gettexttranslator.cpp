@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include "gettexttranslator.h"
 
-#include <QByteArray>
-
-#include <libintl.h>
+#include "translatabletext_p.h"
 
 namespace
 {
@@ -25,11 +23,11 @@ QString GettextTranslator::translate(const char *, const char *sourceText, const
 {
     if (!sourceText || !*sourceText)
         return QString();
-    const QByteArray key = QByteArray(context) + '\004' + sourceText;
-    const char *result = dgettext(domain, key.constData());
-    // gettext hands the key back when there is no translation; Qt then
-    // shows the source text.
-    if (result == key.constData() || qstrcmp(result, key.constData()) == 0)
+    // Through the library, which checks each catalogue file before gettext
+    // reads it: a broken file on the disk must not hang or crash the window.
+    const QString translated = Velmora::renderMessage(domain, context, sourceText);
+    // Without a translation Qt shows the source text.
+    if (translated == QString::fromUtf8(sourceText))
         return QString();
-    return QString::fromUtf8(result);
+    return translated;
 }
