@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 // Builds the registry once in a fresh process and prints, on one line, the
-// nanoseconds the first Converter took and the heap it left allocated.
+// nanoseconds the first Converter took, the heap it left allocated, the
+// number of categories and the minor page faults it caused.
 //
 //   velmora_startup                      in the C locale, as the process starts
 //   velmora_startup --locale [LOCALEDIR] in the environment's locale, as an
@@ -10,6 +11,7 @@
 
 #include <libintl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <clocale>
@@ -24,13 +26,18 @@ int main(int argc, char **argv)
             bindtextdomain("velmora6", argv[2]);
     }
     const struct mallinfo2 before = mallinfo2();
+    struct rusage usageBefore;
+    getrusage(RUSAGE_SELF, &usageBefore);
     const auto start = std::chrono::steady_clock::now();
     const Velmora::Converter converter;
     const auto end = std::chrono::steady_clock::now();
+    struct rusage usageAfter;
+    getrusage(RUSAGE_SELF, &usageAfter);
     const struct mallinfo2 after = mallinfo2();
     const long long nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
     const long long heap = static_cast<long long>(after.uordblks + after.hblkhd)
         - static_cast<long long>(before.uordblks + before.hblkhd);
-    std::printf("%lld %lld %lld\n", nanoseconds, heap, static_cast<long long>(converter.categories().size()));
+    std::printf("%lld %lld %lld %ld\n", nanoseconds, heap, static_cast<long long>(converter.categories().size()),
+                usageAfter.ru_minflt - usageBefore.ru_minflt);
     return 0;
 }

@@ -254,30 +254,81 @@ void renderVelmora(benchmark::State &state)
     }
 }
 
-// The same value in German, with the German catalogue and a German default
-// locale: the translated pattern and the number in the locale's form.
-void renderGermanVelmora(benchmark::State &state)
+// A whole amount, which takes its count's plural form.
+void renderCountVelmora(benchmark::State &state)
 {
-    const QByteArray language = qgetenv("LANGUAGE");
-    qputenv("LANGUAGE", "de");
-    // gettext reads LANGUAGE only under a locale other than C.
-    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
-    std::setlocale(LC_MESSAGES, "C.UTF-8");
-    const QLocale locale;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Value value(3.0, conversionNames().velmoraTo);
+    state.SetLabel(value.toString().toStdString());
+    for (auto _ : state) {
+        QString text = value.toString();
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+// The amount with the unit's symbol, as tables and plots label numbers.
+void renderSymbolVelmora(benchmark::State &state)
+{
     const Value value = Value(100.0, conversionNames().velmoraFrom).convertTo(conversionNames().velmoraTo);
+    state.SetLabel(value.toSymbolString().toStdString());
+    for (auto _ : state) {
+        QString text = value.toSymbolString();
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+// German messages and a German default locale while it lives.
+class GermanMessages
+{
+public:
+    GermanMessages()
+        : m_language(qgetenv("LANGUAGE"))
+        , m_messages(std::setlocale(LC_MESSAGES, nullptr))
+    {
+        qputenv("LANGUAGE", "de");
+        // gettext reads LANGUAGE only under a locale other than C.
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    ~GermanMessages()
+    {
+        QLocale::setDefault(m_locale);
+        std::setlocale(LC_MESSAGES, m_messages.c_str());
+        qputenv("LANGUAGE", m_language);
+    }
+
+private:
+    const QByteArray m_language;
+    const std::string m_messages;
+    const QLocale m_locale;
+};
+
+// @p value rendered in German; @p mark is what only the German form has.
+void renderGerman(benchmark::State &state, const Value &value, QChar mark)
+{
+    const GermanMessages german;
     const QString label = value.toString();
     state.SetLabel(label.toStdString());
-    // German writes the decimal comma only through a translation's "%L1".
-    if (!label.contains(QLatin1Char(',')))
+    // German writes its separators only through a translation's "%L1".
+    if (!label.contains(mark))
         state.SkipWithError("no German catalogue in force");
     for (auto _ : state) {
         QString text = value.toString();
         benchmark::DoNotOptimize(text);
     }
-    QLocale::setDefault(locale);
-    std::setlocale(LC_MESSAGES, messages.c_str());
-    qputenv("LANGUAGE", language);
+}
+
+// The same value in German, with the German catalogue and a German default
+// locale: the translated pattern and the number in the locale's form.
+void renderGermanVelmora(benchmark::State &state)
+{
+    renderGerman(state, Value(100.0, conversionNames().velmoraFrom).convertTo(conversionNames().velmoraTo),
+                 QLatin1Char(','));
+}
+
+// A whole amount in German, grouped: "12.345".
+void renderGermanCountVelmora(benchmark::State &state)
+{
+    renderGerman(state, Value(12345.0, conversionNames().velmoraTo), QLatin1Char('.'));
 }
 
 void renderUdunits(benchmark::State &state)
@@ -347,9 +398,15 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("convert batch/memcpy", convertBatchMemcpy);
     benchmark::RegisterBenchmark("render/velmora", renderVelmora);
     benchmark::RegisterBenchmark("render/udunits", renderUdunits);
+    benchmark::RegisterBenchmark("render count/velmora", renderCountVelmora);
+    benchmark::RegisterBenchmark("render count/udunits", renderUdunits);
+    benchmark::RegisterBenchmark("render symbol/velmora", renderSymbolVelmora);
+    benchmark::RegisterBenchmark("render symbol/udunits", renderUdunits);
     if (hasGermanCatalogue) {
         benchmark::RegisterBenchmark("render German/velmora", renderGermanVelmora);
         benchmark::RegisterBenchmark("render German/udunits", renderUdunits);
+        benchmark::RegisterBenchmark("render German count/velmora", renderGermanCountVelmora);
+        benchmark::RegisterBenchmark("render German count/udunits", renderUdunits);
     }
     for (int threads : {1, 2, 4, 8}) {
         benchmark::RegisterBenchmark("threads/velmora", threadsVelmora)->Threads(threads)->UseRealTime();

@@ -12,6 +12,8 @@
 
 #include <QLocale>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,18 +113,36 @@ constexpr const char *corpus[] = {
     "1,5 km", "1.2.3 m",
 };
 
-// The first parse of a process builds the search structures: timed alone.
-int firstParse()
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The first search of a process builds the search structures: timed alone,
+// with the minor page faults it takes (fresh memory it touches). A parse of
+// exactly named units, a match of a misspelling or a completion, after the
+// first Converter.
+int firstSearch(const char *what)
 {
     const Converter converter;
-    const QString text = QStringLiteral("100 km in mi");
+    const long faults = minorFaults();
     const auto start = std::chrono::steady_clock::now();
-    const ParseResult result = converter.parse(text, QLocale::c());
+    bool found = false;
+    if (std::strcmp(what, "--first-parse") == 0) {
+        found = converter.parse(QStringLiteral("100 km in mi"), QLocale::c()).isValid();
+    } else if (std::strcmp(what, "--first-match") == 0) {
+        found = !converter.matchUnits(QStringLiteral("kilomter")).isEmpty();
+    } else {
+        found = !converter.completeUnits(QStringLiteral("ki")).isEmpty();
+    }
     const auto end = std::chrono::steady_clock::now();
-    std::printf("%lld %d\n",
+    const long faulted = minorFaults() - faults;
+    std::printf("%lld %d %ld\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()),
-                int(result.isValid()));
-    return result.isValid() ? 0 : 1;
+                int(found), faulted);
+    return found ? 0 : 1;
 }
 
 // Each text of the corpus on its own: the median of its repetitions, then
@@ -172,8 +192,10 @@ void parseCorpusVelmora(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--first-parse") == 0)
-        return firstParse();
+    if (argc == 2
+        && (std::strcmp(argv[1], "--first-parse") == 0 || std::strcmp(argv[1], "--first-match") == 0
+            || std::strcmp(argv[1], "--first-complete") == 0))
+        return firstSearch(argv[1]);
     udunitsSystem();
     const Converter warm;
     // The search structures are built at first use, before any timing.
