@@ -48,6 +48,7 @@ struct TableText {
               catalogueHash(ContextSize > 1 ? catalogueHash(catalogueHash(0, context, ContextSize - 1), "\004", 1) : 0,
                             text, TextSize - 1)))
         , prepared(true)
+        , keyLength(TextSize - 1 <= 0xffff ? quint16(TextSize - 1) : 0)
     {
     }
     const char *utf8;
@@ -59,8 +60,11 @@ struct TableText {
     // Whether utf16 and length were prepared by the compiler; last, in the
     // padding after the hash, so that a table row stays as long as it was.
     bool prepared = false;
+    // The UTF-8 length of a keyed text, 0 where it is not known; in the same
+    // padding.
+    quint16 keyLength = 0;
 };
-// Five words on a 64-bit machine, as before the flag.
+// Five words on a 64-bit machine, as before the flag and the length.
 static_assert(sizeof(void *) != 8 || sizeof(TableText) == 40);
 #define VELMORA_TABLE_TEXT(text) ::Velmora::TableText(text, u"" text, qsizetype(sizeof(u"" text) / sizeof(char16_t)) - 1)
 #define VELMORA_KEYED_TABLE_TEXT(context, text)                                                                      \

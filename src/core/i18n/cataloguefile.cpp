@@ -4,7 +4,13 @@
 #include <QList>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace Velmora
@@ -195,17 +201,40 @@ QString CatalogueFile::problem(const uchar *data, qsizetype size)
     return QString();
 }
 
+MappedFile::~MappedFile()
+{
+    if (m_data)
+        munmap(const_cast<uchar *>(m_data), std::size_t(m_size));
+}
+
+bool MappedFile::map(const QString &path)
+{
+    Q_ASSERT(!m_data);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0
+        && quint64(status.st_size) <= quint64(std::numeric_limits<qsizetype>::max())) {
+        void *const address = mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (address != MAP_FAILED) {
+            m_data = static_cast<const uchar *>(address);
+            m_size = qsizetype(status.st_size);
+        }
+    }
+    ::close(fd);
+    return m_data != nullptr;
+}
+
 std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const char *header)
 {
     auto catalogue = std::make_unique<CatalogueFile>();
     CatalogueFile &c = *catalogue;
-    c.m_file.setFileName(path);
-    if (!c.m_file.open(QIODevice::ReadOnly) || c.m_file.size() < CatalogueHeader::size)
+    if (!c.m_file.map(path) || c.m_file.size() < CatalogueHeader::size)
         return nullptr;
     c.m_size = quint64(c.m_file.size());
-    c.m_data = c.m_file.map(0, c.m_file.size());
-    if (!c.m_data)
-        return nullptr;
+    c.m_data = c.m_file.data();
     bool swapped = false;
     const std::optional<CatalogueHeader> read = CatalogueHeader::read(c.m_data, &swapped);
     if (!read || swapped || read->majorRevision() != 0)
@@ -231,22 +260,25 @@ bool CatalogueFile::matches(quint32 i, const char *key, quint32 keyLength) const
 
 const char *CatalogueFile::find(const char *context, quint32 contextLength, quint64 contextHash, const char *text) const
 {
-    return findHashed(context, contextLength, quint32(catalogueHash(contextHash, text, qstrlen(text))), text);
+    const quint32 textLength = quint32(qstrlen(text));
+    return findHashed(context, contextLength, quint32(catalogueHash(contextHash, text, textLength)), text, textLength);
 }
 
-const char *CatalogueFile::findHashed(const char *context, quint32 contextLength, quint32 value, const char *text) const
+const char *CatalogueFile::findHashed(const char *context, quint32 contextLength, quint32 value, const char *text,
+                                     quint32 textLength) const
 {
-    const quint32 textLength = quint32(qstrlen(text));
     const quint32 keyLength = contextLength ? contextLength + 1 + textLength : textLength;
     return probe(value, [&](quint32 i) {
         quint32 length;
         const char *original = string(m_header.originalsOffset, i, &length);
         // A match ends where the key does (a plural original goes on after
-        // its NUL), so the pieces compared lie inside it.
+        // its NUL), so the pieces compared lie inside it; with the lengths
+        // known, comparing their bytes is comparing the strings.
         return original && length >= keyLength && original[keyLength] == '\0'
-            && (contextLength == 0 ? strcmp(original, text) == 0
-                                   : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
-                        && strcmp(original + contextLength + 1, text) == 0);
+            && (contextLength == 0
+                    ? memcmp(original, text, textLength) == 0
+                    : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
+                        && memcmp(original + contextLength + 1, text, textLength) == 0);
     });
 }
 

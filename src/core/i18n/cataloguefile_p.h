@@ -79,6 +79,28 @@ struct CatalogueHeader {
     static std::optional<CatalogueHeader> read(const uchar *data, bool *swapped);
 };
 
+// A regular file mapped read-only through the system's own calls: at
+// start-up, Qt's file classes cost more than the reading (their first use in
+// a process was a tenth of a translated start-up).
+class MappedFile
+{
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    /// Maps the file at @p path; false, with nothing mapped, where it cannot
+    /// be opened, is no regular file, is empty or cannot be mapped.
+    bool map(const QString &path);
+    const uchar *data() const { return m_data; }
+    qsizetype size() const { return m_size; }
+
+private:
+    const uchar *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
 // A GNU message catalogue, mapped, and looked up as gettext does: through
 // its hash table, or by binary search over the sorted originals where it has
 // none. Only the strings a lookup reaches are touched.
@@ -93,7 +115,13 @@ public:
     /// given catalogueHash() of "context\004".
     const char *find(const char *context, quint32 contextLength, quint64 contextHash, const char *text) const;
     /// The same, given the key's whole hash.
-    const char *findHashed(const char *context, quint32 contextLength, quint32 keyHash, const char *text) const;
+    const char *findHashed(const char *context, quint32 contextLength, quint32 keyHash, const char *text) const
+    {
+        return findHashed(context, contextLength, keyHash, text, quint32(qstrlen(text)));
+    }
+    /// The same, given the length of @p text too.
+    const char *findHashed(const char *context, quint32 contextLength, quint32 keyHash, const char *text,
+                           quint32 textLength) const;
 
     bool hasHashTable() const { return m_header.hashSize > 2; }
 
@@ -145,7 +173,7 @@ private:
         return nullptr;
     }
 
-    QFile m_file;
+    MappedFile m_file;
     const uchar *m_data = nullptr;
     quint64 m_size = 0;
     CatalogueHeader m_header;

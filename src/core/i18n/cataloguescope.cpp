@@ -124,9 +124,18 @@ const char *CatalogueScope::translate(const char *context, const char *text, qui
         return translate(context, text);
     if (!text || !*text)
         return nullptr;
-    const quint32 contextLength = quint32(context ? qstrlen(context) : 0);
+    return translate(context, quint32(context ? qstrlen(context) : 0), text, quint32(qstrlen(text)), keyHash);
+}
+
+const char *CatalogueScope::translate(const char *context, quint32 contextLength, const char *text,
+                                      quint32 textLength, quint32 keyHash) const
+{
+    if (!m_hasCatalogue || m_fileCount == 0 || !m_allHashed)
+        return translate(context, text);
+    if (textLength == 0)
+        return nullptr;
     for (std::size_t i = 0; i < m_fileCount; ++i) {
-        if (const char *found = m_files[i]->findHashed(context, contextLength, keyHash, text))
+        if (const char *found = m_files[i]->findHashed(context, contextLength, keyHash, text, textLength))
             return found;
     }
     return nullptr;

@@ -36,6 +36,9 @@ public:
     const char *translate(const char *context, const char *text) const;
     /// translate() given catalogueKeyHash() of @p context and @p text.
     const char *translate(const char *context, const char *text, quint32 keyHash) const;
+    /// The same, given the lengths of @p context and @p text.
+    const char *translate(const char *context, quint32 contextLength, const char *text, quint32 textLength,
+                          quint32 keyHash) const;
 
 private:
     void closeFiles();

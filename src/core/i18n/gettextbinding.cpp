@@ -12,9 +12,12 @@
 #include <QMessageLogger>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <libintl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -128,14 +131,29 @@ QByteArray localeAlias(const QByteArray &language)
 {
     static const QByteArray *const text = [] {
         auto *contents = new QByteArray;
-        QFile file(QStringLiteral("/usr/share/locale/locale.alias"));
-        if (file.open(QIODevice::ReadOnly)) {
+        // Through the system's calls: the first use of Qt's file classes in
+        // a process cost a tenth of a translated start-up.
+        const int fd = ::open("/usr/share/locale/locale.alias", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
             // Bounded: the file is a few kilobytes. Read at once: line by
             // line through QIODevice cost more than a start-up without any
             // catalogue. Only as much as the file holds: a larger request
             // makes malloc map and unmap a block of that size.
-            const qint64 size = file.size();
-            *contents = file.read(size > 0 ? qMin<qint64>(size, 1 << 20) : 1 << 16);
+            struct stat status;
+            const qint64 size = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? qint64(status.st_size) : 0;
+            const qsizetype wanted = qsizetype(size > 0 ? qMin<qint64>(size, 1 << 20) : 1 << 16);
+            contents->resize(wanted);
+            qsizetype got = 0;
+            while (got < wanted) {
+                const ssize_t n = ::read(fd, contents->data() + got, std::size_t(wanted - got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += qsizetype(n);
+            }
+            contents->resize(got);
+            ::close(fd);
         }
         return contents;
     }();
@@ -186,11 +204,12 @@ CatalogueChecks &catalogueChecks()
 }
 
 // Whether @p file can be handed to gettext; a malformed one is named once.
-bool isSound(const QString &path, QStringList *warnings)
+QString problemOfUnmapped(const QString &path, bool *readable)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // gettext cannot read it either
+    *readable = file.open(QIODevice::ReadOnly);
+    if (!*readable)
+        return QString();
     qsizetype size = qsizetype(file.size());
     const uchar *data = size > 0 ? file.map(0, size) : nullptr;
     QByteArray read;
@@ -200,7 +219,23 @@ bool isSound(const QString &path, QStringList *warnings)
         data = reinterpret_cast<const uchar *>(read.constData());
         size = read.size();
     }
-    const QString problem = CatalogueFile::problem(data, size);
+    return CatalogueFile::problem(data, size);
+}
+
+bool isSound(const QString &path, QStringList *warnings)
+{
+    // A regular file is mapped without Qt's file classes; anything else is
+    // read as Qt reads it.
+    MappedFile mapped;
+    QString problem;
+    if (mapped.map(path)) {
+        problem = CatalogueFile::problem(mapped.data(), mapped.size());
+    } else {
+        bool readable = false;
+        problem = problemOfUnmapped(path, &readable);
+        if (!readable)
+            return true; // gettext cannot read it either
+    }
     if (problem.isEmpty())
         return true;
     warnings->append(QStringLiteral("The message catalogue %1 is malformed (%2) and is not used").arg(path, problem));
@@ -345,7 +380,7 @@ QStringList GettextBinding::catalogueFiles(const char *domain, const QList<QByte
             for (const QByteArray &variant : languageVariants(name)) {
                 const QString path = QFile::decodeName(QByteArray(directory) + '/' + variant + "/LC_MESSAGES/" + domain
                                                        + ".mo");
-                if (!files.contains(path) && QFile::exists(path))
+                if (!files.contains(path) && ::access(QFile::encodeName(path).constData(), F_OK) == 0)
                     files << path;
             }
         }
