@@ -214,11 +214,10 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
     // chosen before that stays the one used.
     const CatalogueScope *scope = CatalogueScope::current();
     const bool catalogue = scope ? scope->hasCatalogue() : hasCatalogue(translationDomain);
-    const char *const translatedName =
-        translatedTableText(category.nameContext, contextLengthOf(category.nameContext), category.name, catalogue);
-    const char *const translatedDescription =
-        translatedTableText(category.descriptionContext, contextLengthOf(category.descriptionContext),
-                            category.description, catalogue);
+    const char *const translatedName = translatedTableText(category.nameContext, contextLengthOf(category.nameContext),
+                                                           category.name, catalogue);
+    const char *const translatedDescription = translatedTableText(
+        category.descriptionContext, contextLengthOf(category.descriptionContext), category.description, catalogue);
     const QString name = translatedName ? QString::fromUtf8(translatedName) : sourceTableText(category.name);
     const QString description =
         translatedDescription ? QString::fromUtf8(translatedDescription) : sourceTableText(category.description);

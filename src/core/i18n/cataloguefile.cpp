@@ -265,7 +265,7 @@ const char *CatalogueFile::find(const char *context, quint32 contextLength, quin
 }
 
 const char *CatalogueFile::findHashed(const char *context, quint32 contextLength, quint32 value, const char *text,
-                                     quint32 textLength) const
+                                      quint32 textLength) const
 {
     const quint32 keyLength = contextLength ? contextLength + 1 + textLength : textLength;
     return probe(value, [&](quint32 i) {
@@ -275,9 +275,8 @@ const char *CatalogueFile::findHashed(const char *context, quint32 contextLength
         // its NUL), so the pieces compared lie inside it; with the lengths
         // known, comparing their bytes is comparing the strings.
         return original && length >= keyLength && original[keyLength] == '\0'
-            && (contextLength == 0
-                    ? memcmp(original, text, textLength) == 0
-                    : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
+            && (contextLength == 0 ? memcmp(original, text, textLength) == 0
+                                   : memcmp(original, context, contextLength) == 0 && original[contextLength] == '\004'
                         && memcmp(original + contextLength + 1, text, textLength) == 0);
     });
 }

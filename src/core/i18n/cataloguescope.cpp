@@ -127,8 +127,8 @@ const char *CatalogueScope::translate(const char *context, const char *text, qui
     return translate(context, quint32(context ? qstrlen(context) : 0), text, quint32(qstrlen(text)), keyHash);
 }
 
-const char *CatalogueScope::translate(const char *context, quint32 contextLength, const char *text,
-                                      quint32 textLength, quint32 keyHash) const
+const char *CatalogueScope::translate(const char *context, quint32 contextLength, const char *text, quint32 textLength,
+                                      quint32 keyHash) const
 {
     if (!m_hasCatalogue || m_fileCount == 0 || !m_allHashed)
         return translate(context, text);
