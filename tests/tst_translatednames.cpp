@@ -67,6 +67,7 @@ constexpr Case cases[] = {
     {"beyond the BMP", "\xf0\x9d\x84\x9e;clef;x\xf0\x9d\x84\x9e", nullptr},
     {"untranslated after translated", nullptr, "Y"},
     {"one name", "Kilogramm", nullptr},
+    {"translated as itself", "eighteen;18", "s18"},
 };
 
 // clang-format off
@@ -89,6 +90,7 @@ constexpr UnitRow testUnits[] = {
     {UnitId(90015), VS("s15"), 16, PlainUnit,   VD("unit 15"), VR("%1 u15"), VP("%1 u15", "%1 u15s"), VN("fifteen;15"), nullptr},
     {UnitId(90016), VS("s16"), 17, PlainUnit,   VD("unit 16"), VR("%1 u16"), VP("%1 u16", "%1 u16s"), VN(";sixteen;;16;"), nullptr},
     {UnitId(90017), VS("s17"), 18, PlainUnit,   VD("unit 17"), VR("%1 u17"), VP("%1 u17", "%1 u17s"), VN("seventeen"), nullptr},
+    {UnitId(90018), VS("s18"), 19, PlainUnit,   VD("unit 18"), VR("%1 u18"), VP("%1 u18", "%1 u18s"), VN("eighteen;18"), nullptr},
 };
 // clang-format on
 static_assert(std::size(testUnits) == std::size(cases));
@@ -214,7 +216,8 @@ void TestTranslatedNames::names()
     QCOMPARE(unit->m_synonyms, synonyms);
     QCOMPARE(unit->m_symbol, c.symbol ? QString::fromUtf8(c.symbol) : QString::fromUtf8(source.symbol.utf8));
     QCOMPARE(unit->m_description, QString::fromUtf8(source.description.utf8));
-    QCOMPARE(unit->m_staticSynonyms, !c.translation);
+    // A translation that is the source text serves the compiler's text.
+    QCOMPARE(unit->m_staticSynonyms, !c.translation || qstrcmp(c.translation, source.synonyms.utf8) == 0);
 
     // Every name of the unit, in order, once.
     QList<QPair<int, int>> names;

@@ -53,6 +53,13 @@ inline quint32 contextLengthOf(const char *context)
     return quint32(context ? qstrlen(context) : 0);
 }
 
+// Whether @p translation is @p text as the compiler prepared it.
+inline bool isSourceText(QByteArrayView translation, const TableText &text)
+{
+    return text.prepared && text.keyLength && translation.size() == text.keyLength
+        && std::memcmp(translation.data(), text.utf8, text.keyLength) == 0;
+}
+
 // The untranslated text, without a copy of what the compiler prepared.
 inline QString sourceTableText(const TableText &text)
 {
@@ -252,13 +259,19 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
                 translatedTableText(contexts.symbol, lengths[0], row.symbol, catalogue),
                 translatedTableText(contexts.description, lengths[1], row.description, catalogue),
                 translatedTableText(contexts.synonyms, lengths[2], row.synonyms, catalogue)};
+            const TableText *const sources[3] = {&row.symbol, &row.description, &row.synonyms};
             for (int t = 0; t < 3; ++t) {
-                if (found[t]) {
-                    texts[t] = QByteArrayView(found[t], qsizetype(std::strlen(found[t])));
-                    translatedBytes += texts[t].size() + 1;
+                if (!found[t])
+                    continue;
+                const QByteArrayView translation(found[t], qsizetype(std::strlen(found[t])));
+                // A translation that is the text itself (most symbols) is
+                // served as the compiler prepared it, names included.
+                if (!isSourceText(translation, *sources[t])) {
+                    texts[t] = translation;
+                    translatedBytes += translation.size() + 1;
                 }
             }
-            synonymsTranslated = synonymsTranslated || found[2];
+            synonymsTranslated = synonymsTranslated || texts[2].data();
         }
     }
     TextBlock block(translatedBytes);

@@ -84,6 +84,33 @@ bool everyLookupEnds(const uchar *table, quint32 size, bool swapped)
     return true;
 }
 
+// The first string of the table at @p table whose bytes and NUL do not lie
+// inside the @p end bytes of @p data, or @p count; @p unterminated tells
+// whether it lies inside but lacks its NUL. The byte order is a parameter:
+// the check reads every entry of a catalogue at start-up.
+template<bool Swapped>
+quint32 firstBadString(const uchar *data, quint64 end, quint32 table, quint32 count, bool *unterminated)
+{
+    const uchar *entry = data + table;
+    for (quint32 i = 0; i < count; ++i, entry += 8) {
+        quint32 length;
+        quint32 offset;
+        memcpy(&length, entry, sizeof length);
+        memcpy(&offset, entry + 4, sizeof offset);
+        if constexpr (Swapped) {
+            length = qbswap(length);
+            offset = qbswap(offset);
+        }
+        // Both below 2^32: the sum cannot overflow.
+        const quint64 nul = quint64(offset) + length;
+        if (nul >= end || data[nul] != '\0') {
+            *unterminated = nul < end;
+            return i;
+        }
+    }
+    return count;
+}
+
 // Whether every division of a plural rule is by a constant other than 0:
 // gettext evaluates the rule for each plural lookup and raises SIGFPE on a
 // division by zero. The rule is read from "plural=" to the end of its line,
@@ -168,13 +195,12 @@ QString CatalogueFile::problem(const uchar *data, qsizetype size)
     for (const quint32 table : tables) {
         if (!fits(table, 8ull * h.stringCount))
             return QStringLiteral("string table past the end");
-        for (quint32 i = 0; i < h.stringCount; ++i) {
-            const quint32 length = loadWord(data + table + 8ull * i, swapped);
-            const quint32 offset = loadWord(data + table + 8ull * i + 4, swapped);
-            if (!fits(offset, quint64(length) + 1))
-                return QStringLiteral("string %1 past the end").arg(i);
-            if (data[quint64(offset) + length] != '\0')
-                return QStringLiteral("string %1 not terminated").arg(i);
+        bool unterminated = false;
+        const quint32 bad = swapped ? firstBadString<true>(data, end, table, h.stringCount, &unterminated)
+                                    : firstBadString<false>(data, end, table, h.stringCount, &unterminated);
+        if (bad < h.stringCount) {
+            return unterminated ? QStringLiteral("string %1 not terminated").arg(bad)
+                                : QStringLiteral("string %1 past the end").arg(bad);
         }
     }
     // gettext uses the hash table only above two slots.
