@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -291,61 +292,75 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
     units.reserve(rowCount);
     if (UnitBlocks *const blocks = UnitBlocks::current())
         blocks->reserve(rowCount, sizeof(UnitPrivate));
-    for (std::size_t i = 0; i < rowCount; ++i) {
-        const UnitRow &row = rows[i];
-        const UnitContexts contexts = row.contexts ? *row.contexts : commonContexts;
-        const QByteArrayView *const texts = catalogue ? &translations[3 * i] : nullptr;
-        const std::size_t firstName = splitNamesOfRows.size();
-        // Made in place: a copy per unit showed in the start-up without a
-        // catalogue.
-        const auto synonymsOfRow = [&]() -> QString {
-            if (!splitHere)
-                return renderTableText(texts ? texts[2] : QByteArrayView(), row.synonyms, block);
-            if (texts[2].data())
-                return block.take(texts[2], &splitNamesOfRows, quint32(i));
-            QString synonyms = sourceTableText(row.synonyms);
-            if (!names.count)
-                splitNames(synonyms, quint32(i), splitNamesOfRows);
-            const AddedName *const first = nextPrepared;
-            while (nextPrepared != endOfPrepared && nextPrepared->unit == i)
-                ++nextPrepared;
-            splitNamesOfRows.insert(splitNamesOfRows.end(), first, nextPrepared);
-            return synonyms;
-        };
-        const UnitArguments arguments{
-            category.id,
-            row.id,
-            row.factor,
-            renderTableText(texts ? texts[0] : QByteArrayView(), row.symbol, block),
-            renderTableText(texts ? texts[1] : QByteArrayView(), row.description, block),
-            synonymsOfRow(),
-            symbolFormat,
-            row.contexts ? makeContextText(translationDomain, contexts.realFormat, row.realFormat)
-                         : makeContextText(translationDomain, realFormatContext, realContextLength, row.realFormat),
-            row.contexts ? makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural)
-                         : makePluralText(translationDomain, integerFormatContext, integerContextLength, row.singular,
-                                          row.plural),
-        };
-        // The prepared names of a row are passed over whether it uses them
-        // or not.
-        while (splitHere && nextPrepared != endOfPrepared && nextPrepared->unit <= i)
-            ++nextPrepared;
-        const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
-        UnitPrivate *unit = createUnitOfRow(arguments);
-        unit->m_sourceSynonyms = row.synonyms.utf8;
-        // The names were split from the list the unit was given: a unit that
-        // keeps other synonyms has them split anew.
-        if (splitHere
-            && (unit->m_synonyms.constData() != arguments.synonyms.constData()
-                || unit->m_synonyms.size() != arguments.synonyms.size())) {
-            splitNamesOfRows.resize(firstName);
-            splitNames(unit->m_synonyms, quint32(i), splitNamesOfRows);
+    // The rows, with the names split here or not: a loop of each kind, so
+    // that the start-up without a catalogue pays nothing for the split.
+    const auto addRows = [&](auto split) {
+        constexpr bool Split = decltype(split)::value;
+        for (std::size_t i = 0; i < rowCount; ++i) {
+            const UnitRow &row = rows[i];
+            const UnitContexts contexts = row.contexts ? *row.contexts : commonContexts;
+            const QByteArrayView *const texts = catalogue ? &translations[3 * i] : nullptr;
+            [[maybe_unused]] const std::size_t firstName = splitNamesOfRows.size();
+            // Made in place: a copy per unit showed in the start-up without a
+            // catalogue.
+            const auto synonymsOfRow = [&]() -> QString {
+                if constexpr (!Split)
+                    return renderTableText(texts ? texts[2] : QByteArrayView(), row.synonyms, block);
+                else {
+                    if (texts[2].data())
+                        return block.take(texts[2], &splitNamesOfRows, quint32(i));
+                    QString synonyms = sourceTableText(row.synonyms);
+                    if (!names.count)
+                        splitNames(synonyms, quint32(i), splitNamesOfRows);
+                    const AddedName *const first = nextPrepared;
+                    while (nextPrepared != endOfPrepared && nextPrepared->unit == i)
+                        ++nextPrepared;
+                    splitNamesOfRows.insert(splitNamesOfRows.end(), first, nextPrepared);
+                    return synonyms;
+                }
+            };
+            const UnitArguments arguments{
+                category.id,
+                row.id,
+                row.factor,
+                renderTableText(texts ? texts[0] : QByteArrayView(), row.symbol, block),
+                renderTableText(texts ? texts[1] : QByteArrayView(), row.description, block),
+                synonymsOfRow(),
+                symbolFormat,
+                row.contexts ? makeContextText(translationDomain, contexts.realFormat, row.realFormat)
+                             : makeContextText(translationDomain, realFormatContext, realContextLength, row.realFormat),
+                row.contexts ? makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural)
+                             : makePluralText(translationDomain, integerFormatContext, integerContextLength,
+                                              row.singular, row.plural),
+            };
+            // The prepared names of a row are passed over whether it uses them
+            // or not.
+            if constexpr (Split) {
+                while (nextPrepared != endOfPrepared && nextPrepared->unit <= i)
+                    ++nextPrepared;
+            }
+            const UnitFactory createUnitOfRow = row.create ? row.create : &createUnit<UnitPrivate>;
+            UnitPrivate *unit = createUnitOfRow(arguments);
+            unit->m_sourceSynonyms = row.synonyms.utf8;
+            // The names were split from the list the unit was given: a unit that
+            // keeps other synonyms has them split anew.
+            if constexpr (Split) {
+                if (unit->m_synonyms.constData() != arguments.synonyms.constData()
+                    || unit->m_synonyms.size() != arguments.synonyms.size()) {
+                    splitNamesOfRows.resize(firstName);
+                    splitNames(unit->m_synonyms, quint32(i), splitNamesOfRows);
+                }
+            }
+            // Names that view a compiler-prepared list need no copies of their own.
+            const bool staticSynonyms = arguments.synonyms.constData()
+                == reinterpret_cast<const QChar *>(row.synonyms.utf16);
+            units.push_back({UnitPrivate::handle(unit), row.role, staticSynonyms});
         }
-        // Names that view a compiler-prepared list need no copies of their own.
-        const bool staticSynonyms = arguments.synonyms.constData()
-            == reinterpret_cast<const QChar *>(row.synonyms.utf16);
-        units.push_back({UnitPrivate::handle(unit), row.role, staticSynonyms});
-    }
+    };
+    if (splitHere)
+        addRows(std::true_type());
+    else
+        addRows(std::false_type());
     if (names.count && !synonymsTranslated)
         dd->addUnits(units.data(), units.size(), names.names, names.hashes, names.count);
     else if (splitHere && !splitNamesOfRows.empty())
