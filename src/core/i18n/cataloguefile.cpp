@@ -253,11 +253,15 @@ bool MappedFile::map(const QString &path)
     return m_data != nullptr;
 }
 
-std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const char *header)
+std::unique_ptr<CatalogueFile> CatalogueFile::open(const QString &path, const char *header, MappedFile *mapped)
 {
     auto catalogue = std::make_unique<CatalogueFile>();
     CatalogueFile &c = *catalogue;
-    if (!c.m_file.map(path) || c.m_file.size() < CatalogueHeader::size)
+    if (mapped && mapped->data())
+        c.m_file.swap(*mapped);
+    else if (!c.m_file.map(path))
+        return nullptr;
+    if (c.m_file.size() < CatalogueHeader::size)
         return nullptr;
     c.m_size = quint64(c.m_file.size());
     c.m_data = c.m_file.data();

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Velmora
 {
@@ -93,6 +94,11 @@ public:
     /// Maps the file at @p path; false, with nothing mapped, where it cannot
     /// be opened, is no regular file, is empty or cannot be mapped.
     bool map(const QString &path);
+    void swap(MappedFile &other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
     const uchar *data() const { return m_data; }
     qsizetype size() const { return m_size; }
 
@@ -109,7 +115,8 @@ class CatalogueFile
 public:
     // Null unless the file is a little-endian catalogue of revision 0 in
     // UTF-8 whose header is exactly @p header (any header for a null one).
-    static std::unique_ptr<CatalogueFile> open(const QString &path, const char *header);
+    // A mapping of the file made before, if any, is taken from @p mapped.
+    static std::unique_ptr<CatalogueFile> open(const QString &path, const char *header, MappedFile *mapped = nullptr);
     const char *find(const char *key) const;
     /// find() of "context\004text" (of text alone for an empty context),
     /// given catalogueHash() of "context\004".

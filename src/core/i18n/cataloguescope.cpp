@@ -42,16 +42,22 @@ QStringList catalogueFilePaths(const char *domain)
 
 CatalogueScope::CatalogueScope(const char *domain)
     : m_domain(domain)
-    , m_hasCatalogue(Velmora::hasCatalogue(domain))
+    , m_hasCatalogue(false)
     , m_outer(activeScope)
 {
+    // The files the check maps on the way are the ones read here.
+    CheckedMappings checked;
+    m_hasCatalogue = Velmora::hasCatalogue(domain);
     const QStringList paths = m_hasCatalogue ? catalogueFilePaths(domain) : QStringList();
     if (!paths.isEmpty() && std::size_t(paths.size()) <= m_files.size()) {
         // The first file is the one whose header gettext gives; the others
         // answer what it lacks.
         const char *header = dgettext(domain, "");
         for (const QString &path : paths) {
-            std::unique_ptr<CatalogueFile> file = CatalogueFile::open(path, m_fileCount == 0 ? header : nullptr);
+            MappedFile mapped;
+            checked.take(path, mapped);
+            std::unique_ptr<CatalogueFile> file = CatalogueFile::open(path, m_fileCount == 0 ? header : nullptr,
+                                                                      &mapped);
             if (!file) {
                 closeFiles();
                 break;

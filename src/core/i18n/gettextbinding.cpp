@@ -230,6 +230,9 @@ bool isSound(const QString &path, QStringList *warnings)
     QString problem;
     if (mapped.map(path)) {
         problem = CatalogueFile::problem(mapped.data(), mapped.size());
+        CheckedMappings *const kept = CheckedMappings::current();
+        if (kept && problem.isEmpty())
+            kept->keep(path, mapped);
     } else {
         bool readable = false;
         problem = problemOfUnmapped(path, &readable);
@@ -346,7 +349,51 @@ bool checkCurrentSituation(const char *domain, const char *language)
     return sound;
 }
 
+// Thread-local storage is scarce where the library is loaded with dlopen():
+// a pointer.
+thread_local CheckedMappings *activeMappings = nullptr;
+
 } // namespace
+
+struct CheckedMappings::Kept {
+    QString path;
+    MappedFile mapping;
+};
+
+CheckedMappings::CheckedMappings()
+    : m_outer(activeMappings)
+{
+    activeMappings = this;
+}
+
+CheckedMappings::~CheckedMappings()
+{
+    activeMappings = m_outer;
+}
+
+CheckedMappings *CheckedMappings::current()
+{
+    return activeMappings;
+}
+
+void CheckedMappings::keep(const QString &path, MappedFile &mapping)
+{
+    auto kept = std::make_unique<Kept>();
+    kept->path = path;
+    kept->mapping.swap(mapping);
+    m_kept.push_back(std::move(kept));
+}
+
+bool CheckedMappings::take(const QString &path, MappedFile &into)
+{
+    for (const std::unique_ptr<Kept> &kept : m_kept) {
+        if (kept->mapping.data() && kept->path == path) {
+            into.swap(kept->mapping);
+            return true;
+        }
+    }
+    return false;
+}
 
 QList<QByteArray> GettextBinding::languagesInForce()
 {

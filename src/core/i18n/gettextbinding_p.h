@@ -5,6 +5,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace Velmora
 {
 
@@ -40,6 +43,35 @@ public:
     /// which gettext tries them: each language through the variants it
     /// falls back through, and the name a locale alias gives it.
     static QStringList catalogueFiles(const char *domain, const QList<QByteArray> &languages);
+};
+
+class MappedFile;
+
+/**
+ * While it lives, the catalogue check on its thread keeps the mapping of
+ * each sound file it reads, for the owner to take instead of mapping the
+ * file once more: at start-up the check and the lookups then read the same
+ * pages.
+ */
+class CheckedMappings
+{
+public:
+    CheckedMappings();
+    ~CheckedMappings();
+    CheckedMappings(const CheckedMappings &) = delete;
+    CheckedMappings &operator=(const CheckedMappings &) = delete;
+
+    /// The active one on this thread, or null.
+    static CheckedMappings *current();
+    /// Keeps @p mapping, the mapping of @p path; @p mapping is left empty.
+    void keep(const QString &path, MappedFile &mapping);
+    /// Moves the kept mapping of @p path into @p into; false where none is kept.
+    bool take(const QString &path, MappedFile &into);
+
+private:
+    struct Kept;
+    std::vector<std::unique_ptr<Kept>> m_kept;
+    CheckedMappings *m_outer;
 };
 
 /// The catalogue's translation of the message, or null when there is none
