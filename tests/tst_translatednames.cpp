@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <Velmora/unit.h>
 #include <Velmora/unitcategory.h>
 
+#include "cataloguefile_p.h"
 #include "cataloguescope_p.h"
 #include "categorybuilder_p.h"
 #include "gettextbinding_p.h"
@@ -132,6 +134,8 @@ private Q_SLOTS:
     void initTestCase();
     void names_data();
     void names();
+    void checkedMappings_data();
+    void checkedMappings();
 
 private:
     UnitCategory build(Build how) const;
@@ -243,6 +247,63 @@ void TestTranslatedNames::names()
         QVERIFY(owner >= 0);
         QCOMPARE(category.unit(name).id(), testUnits[owner].id);
     }
+}
+
+// The check keeps the mapping of a sound file it reads while a
+// CheckedMappings is active, and only then; the mapping holds the file.
+void TestTranslatedNames::checkedMappings_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("sound file") << 0 << true << true;
+    QTest::newRow("no one asks") << 0 << false << false;
+    QTest::newRow("shorter than a header") << 20 << true << false;
+    QTest::newRow("string tables cut off") << 200 << true << false;
+}
+
+void TestTranslatedNames::checkedMappings()
+{
+    QFETCH(int, keep);
+    QFETCH(bool, active);
+    QFETCH(bool, kept);
+
+    // A domain of its own per row: each situation is checked once.
+    static int rows = 0;
+    const QByteArray domain = "velmora-mapping-test-" + QByteArray::number(++rows);
+    const QString directory = m_dir.path() + QStringLiteral("/mapping%1/xx/LC_MESSAGES").arg(rows);
+    QVERIFY(QDir().mkpath(directory));
+    const QString path = directory + QLatin1Char('/') + QString::fromLatin1(domain) + QStringLiteral(".mo");
+    QVERIFY(QFile::copy(m_dir.path() + QStringLiteral("/xx/LC_MESSAGES/velmora6.mo"), path));
+    QFile file(path);
+    if (keep) {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(keep));
+        file.close();
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bindtextdomain(domain.constData(),
+                           QFile::encodeName(m_dir.path() + QStringLiteral("/mapping%1").arg(rows)).constData()));
+
+    MappedFile mapped;
+    if (active) {
+        CheckedMappings checked;
+        if (keep)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is malformed")));
+        QCOMPARE(GettextBinding::mayReadCatalogues(domain.constData()), !keep);
+        QCOMPARE(checked.take(path, mapped), kept);
+        // Taken once.
+        MappedFile again;
+        QVERIFY(!checked.take(path, again));
+    } else {
+        QVERIFY(GettextBinding::mayReadCatalogues(domain.constData()));
+        QVERIFY(!CheckedMappings::current());
+    }
+    QCOMPARE(mapped.data() != nullptr, kept);
+    if (kept)
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(mapped.data()), mapped.size()), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestTranslatedNames)
