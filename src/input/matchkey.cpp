@@ -207,6 +207,36 @@ QStringView foldedKey(QStringView caseKey, KeyBuffer &buffer)
     return key.key();
 }
 
+QStringView nameFoldKey(QStringView text, KeyBuffer &caseBuffer, KeyBuffer &foldBuffer, bool &isText)
+{
+    // Both steps at once for ASCII, which is most names: drop, then lower.
+    // Most names are their own key, which needs no copy.
+    isText = false;
+    const char16_t *const units = text.utf16();
+    const qsizetype length = text.size();
+    if (length <= maximumMatchLength) {
+        qsizetype i = 0;
+        while (i < length && units[i] < 0x80 && asciiKeys.folded[units[i]] == units[i])
+            ++i;
+        if (i == length) {
+            isText = true;
+            return text;
+        }
+        std::copy(units, units + i, foldBuffer.ascii);
+        qsizetype size = i;
+        for (; i < length && units[i] < 0x80; ++i) {
+            const char16_t folded = asciiKeys.folded[units[i]];
+            foldBuffer.ascii[size] = folded;
+            size += folded != 0;
+        }
+        if (i == length)
+            return QStringView(foldBuffer.ascii, size);
+    }
+    const QStringView key = foldedKey(matchKey(text, false, caseBuffer), foldBuffer);
+    isText = key == text;
+    return isText ? text : key;
+}
+
 QString matchKey(QStringView text, bool foldCase)
 {
     KeyBuffer buffer;
