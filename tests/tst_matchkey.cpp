@@ -181,6 +181,17 @@ void TestMatchKey::asciiBetweenLetters()
         QVERIFY(!isText);
         QCOMPARE(nameFoldKey(folded, caseBuffer, foldBuffer, isText).toString(), folded);
         QVERIFY(isText);
+        // Past a first run of four lower-case letters, and within a second.
+        for (const QString &longer :
+             {QStringLiteral("kilo") + name, QStringLiteral("kilom") + name + QStringLiteral("etre")}) {
+            QCOMPARE(nameFoldKey(longer, caseBuffer, foldBuffer, isText).toString(),
+                     foldedKey(matchKey(longer, false), buffer).toString());
+            QVERIFY(!isText);
+        }
+        const QString lower = QStringLiteral("kilom") + QString(QChar(c)).toLower() + QStringLiteral("etres");
+        const QString lowerKey = foldedKey(matchKey(lower, false), buffer).toString();
+        QCOMPARE(nameFoldKey(lower, caseBuffer, foldBuffer, isText).toString(), lowerKey);
+        QCOMPARE(isText, lowerKey == lower);
     }
 }
 

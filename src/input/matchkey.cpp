@@ -2,6 +2,7 @@
 #include "matchkey_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace Velmora
@@ -215,7 +216,21 @@ QStringView nameFoldKey(QStringView text, KeyBuffer &caseBuffer, KeyBuffer &fold
     const char16_t *const units = text.utf16();
     const qsizetype length = text.size();
     if (length <= maximumMatchLength) {
+        // Four code units a step while all are lower-case ASCII letters:
+        // each lane is below 0x80, at least 'a' and at most 'z', and no
+        // lane's sum carries into the next.
+        constexpr quint64 lanes = 0x0001000100010001ull;
         qsizetype i = 0;
+        for (; i + 4 <= length; i += 4) {
+            quint64 word;
+            std::memcpy(&word, units + i, sizeof word);
+            if ((word & (0xFF80 * lanes)) != 0)
+                break;
+            const quint64 atLeastA = word + (0x80 - u'a') * lanes;
+            const quint64 pastZ = word + (0x80 - (u'z' + 1)) * lanes;
+            if ((atLeastA & ~pastZ & (0x80 * lanes)) != 0x80 * lanes)
+                break;
+        }
         while (i < length && units[i] < 0x80 && asciiKeys.folded[units[i]] == units[i])
             ++i;
         if (i == length) {

@@ -570,14 +570,16 @@ void UnitIndex::prepareMatching() const
                 longest = std::max<std::size_t>(longest, key.length);
             }
         }
-        // Each key has an offered name: there are no more keys than those.
-        m_byFoldKey.reserve(offered);
+        std::size_t keyed = 0;
+        for (const NameKey &key : m_nameKeys)
+            keyed += key.length > 0 && key.offset != NameKey::nameItself;
+        m_byFoldKey.reserve(keyed);
         m_nextSameFoldKey.assign(count, -1);
         const auto keyAt = [this](int name) { return InlineKey{foldKeyOf(name)}; };
         // Backwards, each name before the first of its key so far: the lists
         // come out in the order of the names, without a tail per key.
         for (std::size_t i = count; i-- > 0;) {
-            if (m_nameKeys[i].length == 0)
+            if (m_nameKeys[i].length == 0 || m_nameKeys[i].offset == NameKey::nameItself)
                 continue;
             int &head = m_byFoldKey.positionAt(m_byFoldKey.slotOf(foldKeyOf(int(i)), keyAt));
             m_nextSameFoldKey[i] = head;
@@ -636,11 +638,19 @@ void UnitIndex::prepareCompletion() const
     });
 }
 
-int UnitIndex::firstWithFoldKey(QStringView key) const
+template<typename Visit>
+void UnitIndex::forEachWithFoldKey(QStringView key, Visit visit) const
 {
     if (key.isEmpty())
-        return -1;
-    return m_byFoldKey.find(key, [this](int name) { return InlineKey{foldKeyOf(name)}; });
+        return;
+    for (int name = firstExactName(key); name >= 0; name = m_exactNames[std::size_t(name)].nextSameName) {
+        const NameKey &own = m_nameKeys[std::size_t(name)];
+        if (own.length > 0 && own.offset == NameKey::nameItself)
+            visit(name);
+    }
+    for (int name = m_byFoldKey.find(key, [this](int other) { return InlineKey{foldKeyOf(other)}; }); name >= 0;
+         name = m_nextSameFoldKey[std::size_t(name)])
+        visit(name);
 }
 
 int UnitIndex::firstExactName(QStringView text) const
@@ -713,19 +723,17 @@ void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         return;
     // A name's fold key is its case key folded: the names with this case
     // key are among those with its folding.
-    for (int name = firstWithFoldKey(foldedKey(caseKey, foldBuffer)); name >= 0;
-         name = m_nextSameFoldKey[std::size_t(name)]) {
+    forEachWithFoldKey(foldedKey(caseKey, foldBuffer), [&](int name) {
         const QStringView text = m_exactNames[std::size_t(name)].name();
         bool hasCapitals = false;
         const QStringView nameKey = isOwnKey(text, hasCapitals) ? text : matchKey(text, false, nameBuffer);
         if (nameKey == caseKey)
             add(name, UnitMatch::NormalizedMatch, 0);
-    }
+    });
     if (stopAtFirstLevel && !found.empty())
         return;
     const QStringView foldKey = matchKey(query, true, foldBuffer);
-    for (int name = firstWithFoldKey(foldKey); name >= 0; name = m_nextSameFoldKey[std::size_t(name)])
-        add(name, UnitMatch::CaseInsensitiveMatch, 0);
+    forEachWithFoldKey(foldKey, [&](int name) { add(name, UnitMatch::CaseInsensitiveMatch, 0); });
     if (stopAtFirstLevel && !found.empty())
         return;
 

@@ -109,7 +109,9 @@ private:
     // Whether @p a comes before @p b, two names of one unit, in the order
     // that breaks ties between equally good names.
     bool orderedBefore(int a, int b) const;
-    int firstWithFoldKey(QStringView key) const;
+    // Calls @p visit with every name whose fold key is @p key.
+    template<typename Visit>
+    void forEachWithFoldKey(QStringView key, Visit visit) const;
     struct Candidate {
         int unit;
         int name; // into m_exactNames
@@ -165,8 +167,9 @@ private:
     mutable std::once_flag m_keysOnce;
     mutable std::vector<NameKey> m_nameKeys;
     mutable std::vector<char16_t> m_keyText;
-    // Made by prepareMatching(): the names by fold key, each to the next
-    // name with its key, and the offered names by key length with the
+    // Made by prepareMatching(): the names that are not their own fold key
+    // by that key, each to the next name with its key (the others are
+    // found by their text), and the offered names by key length with the
     // characters of their keys, hashed into 64 bits.
     mutable std::once_flag m_matchingOnce;
     mutable StringIndex m_byFoldKey;
