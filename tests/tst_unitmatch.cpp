@@ -337,8 +337,8 @@ void TestUnitMatch::equallyGoodNamesOfOneUnit()
     QCOMPARE(matches.front().name(), name);
     QCOMPARE(matches.front().kind(), kind);
     // The same within the unit's category.
-    const UnitMatch &inCategory = completion ? converter.completeUnits(text, matches.front().category().id()).front()
-                                             : converter.matchUnits(text, matches.front().category().id()).front();
+    const UnitMatch inCategory = completion ? converter.completeUnits(text, matches.front().category().id()).front()
+                                            : converter.matchUnits(text, matches.front().category().id()).front();
     QCOMPARE(inCategory.name(), name);
 }
 
