@@ -58,7 +58,7 @@ ConverterPrivate *ConverterPrivate::instance()
 
 UnitPrivate *ConverterPrivate::unit(QStringView name) const
 {
-    const NameEntry *found = m_byName.find(name);
+    const NameEntry *found = byName().find(name);
     return found ? found->unit : nullptr;
 }
 
@@ -105,7 +105,7 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
     m_entries.reserve(std::size_t(names));
 }
 
-// Inline into finish(), its only caller: the call's own cost was a fifth of
+// Inline into fillNameIndex(), its only caller: the call's own cost was a fifth of
 // the function's.
 inline int ConverterPrivate::NameIndex::positionOf(QStringView name, quint32 hash)
 {
@@ -125,17 +125,22 @@ const ConverterPrivate::NameEntry *ConverterPrivate::NameIndex::find(QStringView
     return position == StringIndex::empty ? nullptr : &m_entries[std::size_t(position)].second;
 }
 
-void ConverterPrivate::finish()
+void ConverterPrivate::buildNameIndex() const
+{
+    const std::lock_guard<std::mutex> lock(m_byNameLock);
+    if (m_byNameBuilt.load(std::memory_order_relaxed))
+        return;
+    fillNameIndex();
+    m_byNameBuilt.store(true, std::memory_order_release);
+}
+
+void ConverterPrivate::fillNameIndex() const
 {
     qsizetype names = 0;
-    qsizetype ids = 0;
-    for (const UnitCategory &category : std::as_const(m_categories)) {
+    for (const UnitCategory &category : std::as_const(m_categories))
         names += qsizetype(category.d->m_unitsByName.addedNames().size());
-        ids += category.d->m_unitsById.size();
-    }
     // At most that many: growing step by step would rehash several times.
     m_byName.reserve(names);
-    m_byId.m_entries.reserve(std::size_t(ids));
 
     // Ascending identifier, as the searches go: the first category that
     // knows a name stays. Within a category a later unit takes a shared
@@ -146,8 +151,6 @@ void ConverterPrivate::finish()
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
         ++ordinal;
-        for (const Unit &unit : std::as_const(c->m_units))
-            unit.d->m_ownedByRegistry = true;
         const UnitsByName &byName = c->m_unitsByName;
         const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
         // Hashed by the compiler where the names are the tables' own.
@@ -170,6 +173,17 @@ void ConverterPrivate::finish()
                 entry.unit = unit;
         }
     }
+}
+
+void ConverterPrivate::finish()
+{
+    qsizetype ids = 0;
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        for (const Unit &unit : std::as_const(category.d->m_units))
+            unit.d->m_ownedByRegistry = true;
+        ids += category.d->m_unitsById.size();
+    }
+    m_byId.m_entries.reserve(std::size_t(ids));
 
     // Each category's identifiers ascend, and categories usually hold
     // ranges of their own: taken by their first identifier, they mostly give
@@ -245,7 +259,7 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
 
 UnitCategory Converter::categoryForUnit(QAnyStringView unit) const
 {
-    const ConverterPrivate::NameEntry *found = d->m_byName.find(Utf16Text(unit));
+    const ConverterPrivate::NameEntry *found = d->byName().find(Utf16Text(unit));
     return found ? UnitCategory(found->category) : UnitCategory();
 }
 

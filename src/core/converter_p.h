@@ -12,6 +12,9 @@
 #include "stringindex_p.h"
 #include "unitcategory_p.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace Velmora
 {
 
@@ -41,8 +44,8 @@ public:
     static Value convert(const Value &value, QStringView toUnit);
     static Value convert(const Value &value, UnitId toUnit);
 
-    /// Marks every unit as the registry's and fills the indexes from
-    /// m_categories; called once, when the registry is built.
+    /// Marks every unit as the registry's and fills the index by
+    /// identifier from m_categories; called once, when the registry is built.
     void finish();
 
     QMap<CategoryId, UnitCategory> m_categories;
@@ -67,9 +70,28 @@ public:
         StringIndex m_slots;
         std::vector<std::pair<QStringView, NameEntry>> m_entries;
     };
-    NameIndex m_byName;
+    /// The index of every name, built by the first search by name: most
+    /// processes never search the registry by name (the reading layer keeps
+    /// an index of its own), and building it was a third of a start-up.
+    const NameIndex &byName() const
+    {
+        if (!m_byNameBuilt.load(std::memory_order_acquire))
+            buildNameIndex();
+        return m_byName;
+    }
+
     // The first valid unit of each identifier, in ascending identifier.
     UnitsById m_byId;
+
+private:
+    void buildNameIndex() const;
+    void fillNameIndex() const;
+
+    // Filled once, under m_byNameLock, before m_byNameBuilt is set; read
+    // without the lock after that.
+    mutable NameIndex m_byName;
+    mutable std::atomic<bool> m_byNameBuilt{false};
+    mutable std::mutex m_byNameLock;
 };
 
 } // namespace Velmora
