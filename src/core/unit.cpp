@@ -12,23 +12,73 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 
 namespace Velmora
 {
 
+namespace
+{
+
+// The symbol formats units keep, one per message, never freed: there are as
+// many as messages in the tables, since a format's texts are static. Formats
+// are messages without arguments, so their identity tells them apart.
+struct SharedFormat {
+    TranslatableText format;
+    TranslatableText::Identity identity;
+    const SharedFormat *next;
+};
+// Guarded by sharedFormatsLock.
+const SharedFormat *sharedFormats = nullptr;
+std::mutex sharedFormatsLock;
+
+// The last format this thread was given: a category's units come one after
+// another, so the list is searched about once a category.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local const SharedFormat *lastSharedFormat = nullptr;
+
+Q_DECL_COLD_FUNCTION const TranslatableText *findSharedFormat(const TranslatableText &format)
+{
+    const TranslatableText::Identity identity = format.identity();
+    const std::lock_guard<std::mutex> lock(sharedFormatsLock);
+    const SharedFormat *shared = sharedFormats;
+    while (shared && !(shared->identity == identity))
+        shared = shared->next;
+    if (!shared) {
+        shared = new SharedFormat{format, identity, sharedFormats};
+        sharedFormats = shared;
+    }
+    lastSharedFormat = shared;
+    return &shared->format;
+}
+
+inline const TranslatableText *sharedSymbolFormat(const TranslatableText &format)
+{
+    const SharedFormat *const last = lastSharedFormat;
+    return last && last->identity == format.identity() ? &last->format : findSharedFormat(format);
+}
+
+} // namespace
+
+UnitPrivate::UnitPrivate()
+    : m_symbolFormat(sharedSymbolFormat(TranslatableText()))
+{
+}
+
 UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
-                         const QString &description, const QString &synonyms,
-                         const TranslatableText &symbolFormat, const TranslatableText &realFormat,
-                         const TranslatableText &integerFormat)
+                         const QString &description, const QString &synonyms, const TranslatableText &symbolFormat,
+                         const TranslatableText &realFormat, const TranslatableText &integerFormat)
     : m_categoryId(categoryId)
     , m_id(id)
     , m_multiplier(multiplier)
     , m_symbol(symbol)
     , m_description(description)
     , m_synonyms(synonyms)
-    , m_symbolFormat(symbolFormat)
     , m_realFormat(realFormat)
     , m_integerFormat(integerFormat)
+    , m_symbolFormat(sharedSymbolFormat(symbolFormat))
 {
 }
 
@@ -222,7 +272,7 @@ QString UnitPrivate::toString(double value, int fieldWidth, char format, int pre
 QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar,
                                     const QLocale *locale) const
 {
-    return AmountRenderer::renderWithSymbol(m_symbolFormat, m_symbol, value, boundedFieldWidth(fieldWidth), format,
+    return AmountRenderer::renderWithSymbol(*m_symbolFormat, m_symbol, value, boundedFieldWidth(fieldWidth), format,
                                             boundedPrecision(precision), fillChar, locale);
 }
 
