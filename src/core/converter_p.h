@@ -79,6 +79,8 @@ public:
             buildNameIndex();
         return m_byName;
     }
+    /// Whether a search by name has built the index yet.
+    bool hasNameIndex() const { return m_byNameBuilt.load(std::memory_order_acquire); }
 
     // The first valid unit of each identifier, in ascending identifier.
     UnitsById m_byId;
