@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
+#include <new>
 
 namespace Velmora
 {
@@ -93,19 +95,25 @@ __attribute__((tls_model("initial-exec")))
 #endif
 thread_local UnitBlocks *currentUnitBlocks = nullptr;
 
-// Every unit's storage starts with a word that tells where it came from, so
-// that deleting a unit placed in a block leaves the block alone.
-enum class UnitStorage : std::uintptr_t { OwnAllocation = 0x4f776e, InBlock = 0x426c6b };
-constexpr std::size_t storageHeader = alignof(std::max_align_t);
-static_assert(sizeof(UnitStorage) <= storageHeader);
+// Units are placed at this alignment, as operator new places objects.
+constexpr std::size_t unitAlignment = alignof(std::max_align_t);
 
 // Beyond what was reserved; a few units a block.
 constexpr std::size_t unitBlockSize = 4096;
 
 constexpr std::size_t storageSize(std::size_t unitSize)
 {
-    return (storageHeader + unitSize + storageHeader - 1) / storageHeader * storageHeader;
+    return (unitSize + unitAlignment - 1) / unitAlignment * unitAlignment;
 }
+
+// What a block starts with: the one made before it, and where its units
+// end. Deleting a unit asks the blocks whether it is theirs, so a unit
+// needs no word of its own that tells where it came from.
+struct BlockHeader {
+    const BlockHeader *next;
+    const char *end;
+};
+constexpr std::size_t blockHeaderSize = storageSize(sizeof(BlockHeader));
 
 } // namespace
 
@@ -128,9 +136,23 @@ UnitBlocks *UnitBlocks::current()
 namespace
 {
 
-// Every block ever made, linked through its first word: the blocks are never
+// Every block ever made, linked through its header: the blocks are never
 // freed, and stay reachable for leak checkers after their units are gone.
-std::atomic<void *> allUnitBlocks{nullptr};
+// A header is written before the block is published and never changed.
+std::atomic<const BlockHeader *> allUnitBlocks{nullptr};
+
+bool inUnitBlock(const void *unit)
+{
+    // Only units made outside the registry are ever deleted, and few blocks
+    // are made: a walk of them all costs less than a word in every unit.
+    const auto *const address = static_cast<const char *>(unit);
+    for (const BlockHeader *block = allUnitBlocks.load(std::memory_order_acquire); block; block = block->next) {
+        const auto *const begin = reinterpret_cast<const char *>(block) + blockHeaderSize;
+        if (!std::less<const char *>()(address, begin) && std::less<const char *>()(address, block->end))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -140,12 +162,13 @@ void UnitBlocks::reserve(std::size_t count, std::size_t unitSize)
     if (std::size_t(m_end - m_next) >= size || size == 0)
         return;
     // The rest of the last block stays unused.
-    char *const block = static_cast<char *>(::operator new(storageHeader + size));
-    void *next = allUnitBlocks.load(std::memory_order_relaxed);
-    do {
-        *reinterpret_cast<void **>(block) = next;
-    } while (!allUnitBlocks.compare_exchange_weak(next, block, std::memory_order_release, std::memory_order_relaxed));
-    m_next = block + storageHeader;
+    char *const block = static_cast<char *>(::operator new(blockHeaderSize + size));
+    auto *const header = new (block)
+        BlockHeader{allUnitBlocks.load(std::memory_order_relaxed), block + blockHeaderSize + size};
+    while (!allUnitBlocks.compare_exchange_weak(header->next, header, std::memory_order_release,
+                                                std::memory_order_relaxed)) {
+    }
+    m_next = block + blockHeaderSize;
     m_end = m_next + size;
 }
 
@@ -164,19 +187,14 @@ void *UnitBlocks::allocate(std::size_t unitSize)
 void *UnitPrivate::operator new(std::size_t size)
 {
     UnitBlocks *const blocks = UnitBlocks::current();
-    void *storage = blocks ? blocks->allocate(size) : nullptr;
-    const UnitStorage kind = storage ? UnitStorage::InBlock : UnitStorage::OwnAllocation;
-    if (!storage)
-        storage = ::operator new(storageHeader + size);
-    *static_cast<UnitStorage *>(storage) = kind;
-    return static_cast<char *>(storage) + storageHeader;
+    void *const storage = blocks ? blocks->allocate(size) : nullptr;
+    return storage ? storage : ::operator new(size);
 }
 
 void UnitPrivate::operator delete(void *unit)
 {
-    void *const storage = static_cast<char *>(unit) - storageHeader;
-    if (*static_cast<const UnitStorage *>(storage) == UnitStorage::OwnAllocation)
-        ::operator delete(storage);
+    if (!inUnitBlock(unit))
+        ::operator delete(unit);
 }
 
 Unit::Unit() = default;
