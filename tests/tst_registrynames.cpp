@@ -46,6 +46,23 @@ std::vector<Found> findAll(const Converter &converter, const QStringList &names)
     return found;
 }
 
+// A category of units given as identifier and symbol (empty: an invalid
+// unit), added in that order.
+UnitCategory makeCategory(CategoryId id, const QList<QPair<int, QString>> &units)
+{
+    auto *d = new UnitCategoryPrivate(id, QStringLiteral("c%1").arg(int(id)), QString());
+    const UnitCategory category = UnitCategoryPrivate::handle(d);
+    std::vector<UnitWithRole> withRoles;
+    for (const auto &unit : units) {
+        withRoles.push_back(
+            {UnitPrivate::handle(new UnitPrivate(id, UnitId(unit.first), 1.0, unit.second, QString(), unit.second,
+                                                 TranslatableText(), TranslatableText(), TranslatableText())),
+             PlainUnit});
+    }
+    d->addUnits(withRoles.data(), withRoles.size());
+    return category;
+}
+
 } // namespace
 
 class TestRegistryNames : public QObject
@@ -57,6 +74,8 @@ private Q_SLOTS:
     void firstSearchesTogether();
     void firstValidUnitOfFirstCategory_data();
     void firstValidUnitOfFirstCategory();
+    void byIdentifier_data();
+    void byIdentifier();
     void symbolFormatsShared();
     void symbolFormatsSharedAcrossThreads();
 };
@@ -136,6 +155,64 @@ void TestRegistryNames::firstValidUnitOfFirstCategory()
         QVERIFY(UnitPrivate::get(unit) == UnitPrivate::get(first.unit(name)));
     else
         QVERIFY(!unit.isValid() || unit.category() != first);
+}
+
+using Units = QList<QPair<int, QString>>;
+
+void TestRegistryNames::byIdentifier_data()
+{
+    QTest::addColumn<Units>("first");
+    QTest::addColumn<Units>("second");
+    QTest::addColumn<int>("id");
+    // Index into first, then second, of the unit found; -1 for none.
+    QTest::addColumn<int>("found");
+
+    const Units a{{10, QStringLiteral("a10")}, {11, QStringLiteral("a11")}, {13, QString()}};
+    const Units b{{20, QStringLiteral("b20")}, {21, QStringLiteral("b21")}};
+    QTest::newRow("apart, first") << a << b << 11 << 1;
+    QTest::newRow("apart, second") << a << b << 20 << 3;
+    QTest::newRow("apart, between") << a << b << 15 << -1;
+    QTest::newRow("apart, gap inside") << a << b << 12 << -1;
+    QTest::newRow("apart, below") << a << b << 9 << -1;
+    QTest::newRow("apart, above") << a << b << 22 << -1;
+    QTest::newRow("apart, invalid") << a << b << 13 << -1;
+    QTest::newRow("second first") << b << a << 10 << 2;
+
+    const Units c{{12, QStringLiteral("c12")}, {13, QStringLiteral("c13")}, {11, QStringLiteral("c11")}};
+    QTest::newRow("overlapping, first wins") << a << c << 11 << 1;
+    QTest::newRow("overlapping, only second") << a << c << 12 << 3;
+    QTest::newRow("overlapping, invalid in first") << a << c << 13 << 4;
+    QTest::newRow("overlapping, none") << a << c << 14 << -1;
+
+    const Units twice{{30, QStringLiteral("t30")}, {30, QStringLiteral("u30")}};
+    QTest::newRow("later of a category wins") << twice << b << 30 << 1;
+}
+
+// A registry of two categories searched by identifier: the first category
+// (in ascending identifier) that has a valid unit of it, the later of two
+// equal identifiers in one category.
+void TestRegistryNames::byIdentifier()
+{
+    QFETCH(Units, first);
+    QFETCH(Units, second);
+    QFETCH(int, id);
+    QFETCH(int, found);
+
+    ConverterPrivate registry;
+    const UnitCategory one = makeCategory(AreaCategory, first);
+    const UnitCategory two = makeCategory(MassCategory, second);
+    registry.m_categories.insert(one.id(), one);
+    registry.m_categories.insert(two.id(), two);
+    registry.finish();
+
+    QList<Unit> units = one.units();
+    units += two.units();
+    const UnitPrivate *const expected = found >= 0 ? UnitPrivate::get(units[found]) : nullptr;
+    const UnitPrivate *const got = registry.unit(UnitId(id));
+    QVERIFY2(got == expected,
+             qPrintable(QStringLiteral("got %1, expected %2")
+                            .arg(got ? got->m_symbol : QStringLiteral("none"),
+                                 expected ? expected->m_symbol : QStringLiteral("none"))));
 }
 
 void TestRegistryNames::symbolFormatsShared()

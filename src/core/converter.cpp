@@ -64,7 +64,15 @@ UnitPrivate *ConverterPrivate::unit(QStringView name) const
 
 UnitPrivate *ConverterPrivate::unit(UnitId id) const
 {
-    return m_byId.find(id);
+    if (m_rangesById.empty())
+        return m_byId.find(id);
+    // The one category whose range can hold the identifier.
+    auto range = std::upper_bound(m_rangesById.cbegin(), m_rangesById.cend(), id,
+                                  [](UnitId key, const IdRange &r) { return key < r.first; });
+    if (range == m_rangesById.cbegin() || id > (--range)->last)
+        return nullptr;
+    UnitPrivate *const found = range->category->m_unitsById.find(id);
+    return found && found->isValid() ? found : nullptr;
 }
 
 namespace
@@ -177,44 +185,38 @@ void ConverterPrivate::fillNameIndex() const
 
 void ConverterPrivate::finish()
 {
-    qsizetype ids = 0;
     for (const UnitCategory &category : std::as_const(m_categories)) {
         for (const Unit &unit : std::as_const(category.d->m_units))
             unit.d->m_ownedByRegistry = true;
-        ids += category.d->m_unitsById.size();
     }
-    m_byId.m_entries.reserve(std::size_t(ids));
 
     // Each category's identifiers ascend, and categories usually hold
-    // ranges of their own: taken by their first identifier, they mostly give
-    // the whole list in order without a sort.
-    std::vector<const UnitCategoryPrivate *> byFirstId;
-    byFirstId.reserve(std::size_t(m_categories.size()));
+    // ranges of their own: taken by their first identifier, the categories'
+    // own indexes answer for the registry, and no list of every unit is
+    // needed.
+    m_rangesById.reserve(std::size_t(m_categories.size()));
     for (const UnitCategory &category : std::as_const(m_categories)) {
-        if (!category.d->m_unitsById.m_entries.empty())
-            byFirstId.push_back(category.d.data());
+        const std::vector<UnitsById::Entry> &entries = category.d->m_unitsById.m_entries;
+        if (!entries.empty())
+            m_rangesById.push_back({entries.front().id, entries.back().id, category.d.data()});
     }
-    std::sort(byFirstId.begin(), byFirstId.end(), [](const UnitCategoryPrivate *a, const UnitCategoryPrivate *b) {
-        return a->m_unitsById.m_entries.front().id < b->m_unitsById.m_entries.front().id;
-    });
+    std::sort(m_rangesById.begin(), m_rangesById.end(),
+              [](const IdRange &a, const IdRange &b) { return a.first < b.first; });
+    const auto overlapping = [](const IdRange &a, const IdRange &b) { return a.last >= b.first; };
+    if (std::adjacent_find(m_rangesById.begin(), m_rangesById.end(), overlapping) == m_rangesById.end())
+        return;
+
+    // Overlapping ranges: one list of the valid units, by ascending category
+    // and a stable sort, so that of equal identifiers the first category's
+    // comes first.
+    m_rangesById.clear();
     std::vector<UnitsById::Entry> &byId = m_byId.m_entries;
-    const auto addValid = [&byId](const UnitCategoryPrivate *c) {
-        for (const UnitsById::Entry &identified : c->m_unitsById) {
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        for (const UnitsById::Entry &identified : category.d->m_unitsById) {
             if (identified.unit->isValid())
                 byId.push_back(identified);
         }
-    };
-    for (const UnitCategoryPrivate *c : byFirstId)
-        addValid(c);
-    const auto notAscending = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id >= b.id; };
-    if (std::adjacent_find(byId.begin(), byId.end(), notAscending) == byId.end())
-        return;
-
-    // Overlapping ranges: ascending category, and a stable sort, so that of
-    // equal identifiers the first category's comes first.
-    byId.clear();
-    for (const UnitCategory &category : std::as_const(m_categories))
-        addValid(category.d.data());
+    }
     std::stable_sort(byId.begin(), byId.end(),
                      [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
     byId.erase(std::unique(byId.begin(), byId.end(),

@@ -44,8 +44,8 @@ public:
     static Value convert(const Value &value, QStringView toUnit);
     static Value convert(const Value &value, UnitId toUnit);
 
-    /// Marks every unit as the registry's and fills the index by
-    /// identifier from m_categories; called once, when the registry is built.
+    /// Marks every unit as the registry's and prepares the search by
+    /// identifier over m_categories; called once, when the registry is built.
     void finish();
 
     QMap<CategoryId, UnitCategory> m_categories;
@@ -82,7 +82,16 @@ public:
     /// Whether a search by name has built the index yet.
     bool hasNameIndex() const { return m_byNameBuilt.load(std::memory_order_acquire); }
 
-    // The first valid unit of each identifier, in ascending identifier.
+    // The categories' ranges of identifiers, by ascending first identifier,
+    // where no two overlap; empty otherwise.
+    struct IdRange {
+        UnitId first;
+        UnitId last;
+        const UnitCategoryPrivate *category;
+    };
+    std::vector<IdRange> m_rangesById;
+    // Where ranges overlap: the first valid unit of each identifier, in
+    // ascending identifier.
     UnitsById m_byId;
 
 private:
