@@ -164,7 +164,8 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count,
         d->m_category = this;
         d->m_staticSynonyms = units[i].staticSynonyms;
         byId.push_back({d->m_id, d});
-        added[i] = unit;
+        // The handle's pointer, assigned inline.
+        added[i].d = unit.d;
         if (units[i].role != PlainUnit)
             m_mostCommonUnits.append(unit);
         if (units[i].role == DefaultUnit)
