@@ -23,7 +23,8 @@ ConverterPrivate *buildRegistry()
     // Every text rendered now is in the language in force now.
     const CatalogueScope catalogue(translationDomain);
     // The registry's units are never deleted.
-    const UnitBlocks blocks;
+    UnitBlocks blocks;
+    blocks.reserve(ConverterPrivate::expectedUnitCount, sizeof(UnitPrivate));
     auto *registry = new ConverterPrivate;
     for (const CategoryDefinition define : categoryDefinitions) {
         const UnitCategory category = define();

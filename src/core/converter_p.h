@@ -34,6 +34,9 @@ public:
 
     /// The process-wide registry, built on first use and never released.
     static ConverterPrivate *instance();
+    /// A little more than the number of units the tables hold (a test keeps
+    /// it so): room for them all is reserved in one block.
+    static constexpr std::size_t expectedUnitCount = 544;
 
     /// The first valid unit of that name or identifier; null when none.
     UnitPrivate *unit(QStringView name) const;

@@ -14,6 +14,10 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <new>
 
 namespace Velmora
@@ -101,6 +105,10 @@ constexpr std::size_t unitAlignment = alignof(std::max_align_t);
 // Beyond what was reserved; a few units a block.
 constexpr std::size_t unitBlockSize = 4096;
 
+// A block at least this large is mapped this much at a time.
+constexpr std::size_t mappingStep = 32768;
+constexpr std::uintptr_t pageSize = 4096;
+
 constexpr std::size_t storageSize(std::size_t unitSize)
 {
     return (unitSize + unitAlignment - 1) / unitAlignment * unitAlignment;
@@ -170,6 +178,21 @@ void UnitBlocks::reserve(std::size_t count, std::size_t unitSize)
     }
     m_next = block + blockHeaderSize;
     m_end = m_next + size;
+    // A small block is left to fault in as it is used.
+    m_mapped = size >= 2 * mappingStep ? m_next : m_end;
+}
+
+void UnitBlocks::mapAhead(const char *end)
+{
+    const char *const target = std::min<const char *>(m_end, std::max(end, m_mapped + mappingStep));
+#if defined(MADV_POPULATE_WRITE)
+    // Where the kernel does not know the request, the pages fault in as
+    // they are used, as anywhere else.
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(m_mapped) & ~(pageSize - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(target) + pageSize - 1) & ~(pageSize - 1);
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+    m_mapped = target;
 }
 
 void *UnitBlocks::allocate(std::size_t unitSize)
@@ -181,6 +204,8 @@ void *UnitBlocks::allocate(std::size_t unitSize)
         reserve(unitBlockSize / size, unitSize);
     void *const storage = m_next;
     m_next += size;
+    if (m_next > m_mapped)
+        mapAhead(m_next);
     return storage;
 }
 

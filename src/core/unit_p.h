@@ -101,14 +101,21 @@ public:
     UnitBlocks &operator=(const UnitBlocks &) = delete;
 
     static UnitBlocks *current();
-    /// Makes room for @p count units of @p unitSize bytes in one block.
+    /// Makes room for @p count units of @p unitSize bytes in one block. A
+    /// large block is mapped a few pages at a time, just ahead of the units
+    /// placed in it: a fault per page cost more than all of a page's units,
+    /// and room never used is never mapped.
     void reserve(std::size_t count, std::size_t unitSize);
     void *allocate(std::size_t size);
 
 private:
+    void mapAhead(const char *end);
+
     UnitBlocks *m_previous;
     char *m_next = nullptr;
     char *m_end = nullptr;
+    // The block's pages are mapped up to here.
+    const char *m_mapped = nullptr;
 };
 
 } // namespace Velmora
