@@ -114,8 +114,8 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
     m_entries.reserve(std::size_t(names));
 }
 
-// Inline into fillNameIndex(), its only caller: the call's own cost was a fifth of
-// the function's.
+// Inline into fillNameIndex(), its only caller: the call's own cost was a
+// fifth of the function's.
 inline int ConverterPrivate::NameIndex::positionOf(QStringView name, quint32 hash)
 {
     const auto keyAt = [this](int position) { return m_entries[std::size_t(position)].first; };

@@ -14,11 +14,11 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
-#include <new>
 
 namespace Velmora
 {

@@ -103,8 +103,8 @@ public:
     static UnitBlocks *current();
     /// Makes room for @p count units of @p unitSize bytes in one block. A
     /// large block is mapped a few pages at a time, just ahead of the units
-    /// placed in it: a fault per page cost more than all of a page's units,
-    /// and room never used is never mapped.
+    /// placed in it: a fault at each fresh page cost more than placing the
+    /// page's units, and room never used is never mapped.
     void reserve(std::size_t count, std::size_t unitSize);
     void *allocate(std::size_t size);
 
