@@ -147,6 +147,15 @@ void TestMatchKey::key()
     // The index folds the case key instead of keying the text twice.
     KeyBuffer buffer;
     QCOMPARE(foldedKey(caseKey, buffer).toString(), foldKey);
+    // And gives a name its fold key in one step, the name itself where equal.
+    KeyBuffer caseBuffer;
+    KeyBuffer foldBuffer;
+    bool isText = false;
+    const QStringView nameKey = nameFoldKey(text, caseBuffer, foldBuffer, isText);
+    QCOMPARE(nameKey.toString(), foldKey);
+    QCOMPARE(isText, foldKey == text);
+    if (isText)
+        QVERIFY(nameKey.data() == text.constData());
 }
 
 void TestMatchKey::asciiBetweenLetters()
@@ -161,6 +170,28 @@ void TestMatchKey::asciiBetweenLetters()
         const QString expected = dropped.contains(QChar(c)) ? QStringLiteral("ab") : text;
         QVERIFY2(matchKey(text, false) == expected,
                  qPrintable(QStringLiteral("U+%1").arg(int(c), 4, 16, QLatin1Char('0'))));
+        // A name's fold key in one step, before a capital too.
+        const QString name = text + QStringLiteral("C");
+        KeyBuffer buffer;
+        KeyBuffer caseBuffer;
+        KeyBuffer foldBuffer;
+        bool isText = true;
+        const QString folded = foldedKey(matchKey(name, false), buffer).toString();
+        QCOMPARE(nameFoldKey(name, caseBuffer, foldBuffer, isText).toString(), folded);
+        QVERIFY(!isText);
+        QCOMPARE(nameFoldKey(folded, caseBuffer, foldBuffer, isText).toString(), folded);
+        QVERIFY(isText);
+        // Past a first run of four lower-case letters, and within a second.
+        for (const QString &longer :
+             {QStringLiteral("kilo") + name, QStringLiteral("kilom") + name + QStringLiteral("etre")}) {
+            QCOMPARE(nameFoldKey(longer, caseBuffer, foldBuffer, isText).toString(),
+                     foldedKey(matchKey(longer, false), buffer).toString());
+            QVERIFY(!isText);
+        }
+        const QString lower = QStringLiteral("kilom") + QString(QChar(c)).toLower() + QStringLiteral("etres");
+        const QString lowerKey = foldedKey(matchKey(lower, false), buffer).toString();
+        QCOMPARE(nameFoldKey(lower, caseBuffer, foldBuffer, isText).toString(), lowerKey);
+        QCOMPARE(isText, lowerKey == lower);
     }
 }
 

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void complete_data();
     void complete();
     void completionPutsCommonUnitsFirst();
+    void equallyGoodNamesOfOneUnit_data();
+    void equallyGoodNamesOfOneUnit();
 };
 
 void TestUnitMatch::match_data()
@@ -290,6 +292,54 @@ void TestUnitMatch::completionPutsCommonUnitsFirst()
     QVERIFY(converter.completeUnits(QString()).isEmpty());
     QVERIFY(converter.completeUnits(QStringLiteral("zzzz")).isEmpty());
     QVERIFY(converter.completeUnits(QStringLiteral("k"), InvalidCategory, 0).isEmpty());
+}
+
+void TestUnitMatch::equallyGoodNamesOfOneUnit_data()
+{
+    QTest::addColumn<bool>("completion");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<UnitId>("unit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<UnitMatch::Kind>("kind");
+
+    // Of a unit's names that match equally well, the first by text of its
+    // table's names is reported: "-" sorts before "y", "A" before "Å".
+    QTest::newRow("case ignored, two spellings") << false << QStringLiteral("LIGHTYEAR") << LightYear
+                                                 << QStringLiteral("light-year") << UnitMatch::CaseInsensitiveMatch;
+    QTest::newRow("case ignored, four spellings") << false << QStringLiteral("ANGSTRÖM") << Angstrom
+                                                  << QStringLiteral("Angstrom") << UnitMatch::CaseInsensitiveMatch;
+    QTest::newRow("evened out") << false << QStringLiteral("LIGHT-YEARS") << LightYear << QStringLiteral("light-years")
+                                << UnitMatch::CaseInsensitiveMatch;
+    // Misspellings: the shorter of the names one edit away.
+    QTest::newRow("misspelt, one edit from two names")
+        << false << QStringLiteral("angstrome") << Angstrom << QStringLiteral("Angstrom") << UnitMatch::MisspeltMatch;
+    QTest::newRow("misspelt with a diacritic")
+        << false << QStringLiteral("angströme") << Angstrom << QStringLiteral("Angstrom") << UnitMatch::MisspeltMatch;
+    // Completion offers one name per unit and key: "lightyear" is "light-year" evened out.
+    QTest::newRow("completion, one name per key")
+        << true << QStringLiteral("lightye") << LightYear << QStringLiteral("light-year") << UnitMatch::PrefixMatch;
+    QTest::newRow("completion, diacritics ignored")
+        << true << QStringLiteral("Ång") << Angstrom << QStringLiteral("Angstrom") << UnitMatch::PrefixMatch;
+}
+
+void TestUnitMatch::equallyGoodNamesOfOneUnit()
+{
+    QFETCH(bool, completion);
+    QFETCH(QString, text);
+    QFETCH(UnitId, unit);
+    QFETCH(QString, name);
+    QFETCH(UnitMatch::Kind, kind);
+
+    const Converter converter;
+    const QList<UnitMatch> matches = completion ? converter.completeUnits(text) : converter.matchUnits(text);
+    QVERIFY2(!matches.isEmpty(), qPrintable(text));
+    QVERIFY2(matches.front().unit().id() == unit, qPrintable(describe(matches)));
+    QCOMPARE(matches.front().name(), name);
+    QCOMPARE(matches.front().kind(), kind);
+    // The same within the unit's category.
+    const UnitMatch inCategory = completion ? converter.completeUnits(text, matches.front().category().id()).front()
+                                            : converter.matchUnits(text, matches.front().category().id()).front();
+    QCOMPARE(inCategory.name(), name);
 }
 
 QTEST_GUILESS_MAIN(TestUnitMatch)

@@ -2,6 +2,7 @@
 #include "matchkey_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace Velmora
@@ -205,6 +206,50 @@ QStringView foldedKey(QStringView caseKey, KeyBuffer &buffer)
         key.append(u < 0x80 ? QChar(asciiKeys.folded[u]) : c.isSurrogate() ? c : c.toCaseFolded());
     }
     return key.key();
+}
+
+QStringView nameFoldKey(QStringView text, KeyBuffer &caseBuffer, KeyBuffer &foldBuffer, bool &isText)
+{
+    // Both steps at once for ASCII, which is most names: drop, then lower.
+    // Most names are their own key, which needs no copy.
+    isText = false;
+    const char16_t *const units = text.utf16();
+    const qsizetype length = text.size();
+    if (length <= maximumMatchLength) {
+        // Four code units a step while all are lower-case ASCII letters:
+        // each lane is below 0x80, at least 'a' and at most 'z', and no
+        // lane's sum carries into the next.
+        constexpr quint64 lanes = 0x0001000100010001ull;
+        qsizetype i = 0;
+        for (; i + 4 <= length; i += 4) {
+            quint64 word;
+            std::memcpy(&word, units + i, sizeof word);
+            if ((word & (0xFF80 * lanes)) != 0)
+                break;
+            const quint64 atLeastA = word + (0x80 - u'a') * lanes;
+            const quint64 pastZ = word + (0x80 - (u'z' + 1)) * lanes;
+            if ((atLeastA & ~pastZ & (0x80 * lanes)) != 0x80 * lanes)
+                break;
+        }
+        while (i < length && units[i] < 0x80 && asciiKeys.folded[units[i]] == units[i])
+            ++i;
+        if (i == length) {
+            isText = true;
+            return text;
+        }
+        std::copy(units, units + i, foldBuffer.ascii);
+        qsizetype size = i;
+        for (; i < length && units[i] < 0x80; ++i) {
+            const char16_t folded = asciiKeys.folded[units[i]];
+            foldBuffer.ascii[size] = folded;
+            size += folded != 0;
+        }
+        if (i == length)
+            return QStringView(foldBuffer.ascii, size);
+    }
+    const QStringView key = foldedKey(matchKey(text, false, caseBuffer), foldBuffer);
+    isText = key == text;
+    return isText ? text : key;
 }
 
 QString matchKey(QStringView text, bool foldCase)

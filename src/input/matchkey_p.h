@@ -34,6 +34,11 @@ QStringView matchKey(QStringView text, bool foldCase, KeyBuffer &buffer);
 /// false), into @p buffer: cheaper than keying the text again.
 QStringView foldedKey(QStringView caseKey, KeyBuffer &buffer);
 
+/// foldedKey(matchKey(@p text, false)), the fold key the index gives a name:
+/// an ASCII text in one pass into @p foldBuffer, others through
+/// @p caseBuffer as well. @p isText tells whether the key is @p text itself.
+QStringView nameFoldKey(QStringView text, KeyBuffer &caseBuffer, KeyBuffer &foldBuffer, bool &isText);
+
 /// True when matchKey(@p text, false) is @p text itself; @p hasCapitals
 /// tells whether the folded key differs.
 bool isOwnKey(QStringView text, bool &hasCapitals);

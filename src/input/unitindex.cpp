@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <Velmora/converter.h>
 
-#include "packedsort_p.h"
 #include "unitindex_p.h"
 #include "utf16text_p.h"
 #include "utf16words_p.h"
@@ -31,8 +30,9 @@ constexpr qsizetype packedLength = 4;
 quint64 characterMask(QStringView key)
 {
     quint64 mask = 0;
-    for (const QChar c : key)
-        mask |= quint64(1) << (c.unicode() % 64);
+    const char16_t *const units = key.utf16();
+    for (qsizetype i = 0; i < key.size(); ++i)
+        mask |= quint64(1) << (units[i] % 64);
     return mask;
 }
 
@@ -206,6 +206,12 @@ bool sameName(QStringView a, QStringView b)
     }
     return true;
 }
+
+// A key that the tables compare in place: keys are short.
+struct InlineKey {
+    QStringView key;
+    friend bool operator!=(InlineKey a, QStringView b) { return !sameName(a.key, b); }
+};
 
 // A unit identifier and a place in a list, in one integer that orders by
 // identifier first.
@@ -452,7 +458,7 @@ void UnitIndex::growExactTable()
 {
     // Rare: only a catalogue with many more common names needs it. The first
     // name of each text heads its list.
-    KeyTable bigger;
+    StringIndex bigger;
     bigger.reserve(2 * m_exactKeys + 16);
     const auto keyAt = [this](int name) { return m_exactNames[std::size_t(name)].name(); };
     for (std::size_t i = 0; i < m_exactNames.size(); ++i) {
@@ -463,51 +469,30 @@ void UnitIndex::growExactTable()
     m_byExactName = std::move(bigger);
 }
 
-void UnitIndex::prepareSortedNames() const
+QStringView UnitIndex::foldKeyOf(int name) const
 {
-    // The exact names with each category's own name table in sorted order,
-    // the order allUnits() gives: its names are distinct, and the sections
-    // after it stay as they are. The lists of equal names keep their order,
-    // since a text is in a category's table once.
-    std::vector<int> &toSorted = m_sortedPlace;
-    toSorted.resize(m_exactNames.size());
-    std::vector<std::pair<quint64, int>> order;
-    m_names.reserve(m_exactNames.size());
-    const auto less = [this](const std::pair<quint64, int> &a, const std::pair<quint64, int> &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        const ExactName &x = m_exactNames[std::size_t(a.second)];
-        const ExactName &y = m_exactNames[std::size_t(b.second)];
-        const quint32 n = std::min<quint32>(x.length, y.length);
-        for (quint32 i = 4; i < n; ++i) {
-            if (x.text[i] != y.text[i])
-                return x.text[i] < y.text[i];
-        }
-        return x.length < y.length;
-    };
-    const auto take = [&](int exact) {
-        toSorted[std::size_t(exact)] = int(m_names.size());
-        const ExactName &name = m_exactNames[std::size_t(exact)];
-        m_names.push_back({QString::fromRawData(name.text, qsizetype(name.length)), name.unit, NameRank(name.rank)});
-    };
-    for (std::size_t k = 0; k + 1 < m_exactSections.size(); ++k) {
-        const auto [first, others] = m_exactSections[k];
-        const int next = m_exactSections[k + 1].first;
-        order.clear();
-        for (int i = first; i < others; ++i)
-            order.emplace_back(Utf16Words::prefixOf(m_exactNames[std::size_t(i)].name()), i);
-        std::sort(order.begin(), order.end(), less);
-        for (const auto &entry : order)
-            take(entry.second);
-        for (int i = others; i < next; ++i)
-            take(i);
+    const NameKey &key = m_nameKeys[std::size_t(name)];
+    if (key.length == 0)
+        return QStringView();
+    if (key.offset == NameKey::nameItself)
+        return m_exactNames[std::size_t(name)].name();
+    return QStringView(m_keyText.data() + key.offset, qsizetype(key.length));
+}
+
+bool UnitIndex::orderedBefore(int a, int b) const
+{
+    // A category's own names are distinct and were listed by text; its
+    // other names follow in the order they were added.
+    const bool ownA = m_nameKeys[std::size_t(a)].own;
+    const bool ownB = m_nameKeys[std::size_t(b)].own;
+    if (ownA && ownB) {
+        const QStringView x = m_exactNames[std::size_t(a)].name();
+        const QStringView y = m_exactNames[std::size_t(b)].name();
+        return std::lexicographical_compare(x.utf16(), x.utf16() + x.size(), y.utf16(), y.utf16() + y.size());
     }
-    std::vector<int> lastNameOfUnit(m_units.size(), -1);
-    for (std::size_t i = 0; i < m_names.size(); ++i) {
-        Name &name = m_names[i];
-        name.nextOfUnit = lastNameOfUnit[std::size_t(name.unit)];
-        lastNameOfUnit[std::size_t(name.unit)] = int(i);
-    }
+    if (ownA != ownB)
+        return ownA;
+    return a < b;
 }
 
 void UnitIndex::prepareKeys() const
@@ -515,108 +500,157 @@ void UnitIndex::prepareKeys() const
     // The keys are made at the first search that is not exact: a parse of
     // exactly named units never needs them.
     std::call_once(m_keysOnce, [this] {
-        prepareSortedNames();
-        KeyBuffer buffer;
-        m_keysOf.resize(m_names.size());
-        for (std::size_t index = 0; index < m_names.size(); ++index) {
-            const Name &entry = m_names[index];
-            NameKeys &keys = m_keysOf[index];
-            const QString &name = entry.name;
-            // Keys equal to the name share its string: most names are their
-            // own case key, and most symbols their own fold key as well.
-            bool hasCapitals = false;
-            if (isOwnKey(name, hasCapitals)) {
-                keys.caseKey = name;
-                keys.foldKey = hasCapitals ? m_keys.store(foldedKey(name, buffer)) : name;
-            } else {
-                const QStringView typedKey = matchKey(name, false, buffer);
-                keys.caseKey = typedKey == name ? name : m_keys.store(typedKey);
-                const QStringView folded = foldedKey(keys.caseKey, buffer);
-                keys.foldKey = folded == keys.caseKey ? keys.caseKey : m_keys.store(folded);
-            }
-            keys.characterMask = characterMask(keys.foldKey);
-            if (keys.foldKey.isEmpty())
+        const std::size_t count = m_exactNames.size();
+        m_nameKeys.assign(count, NameKey{NameKey::nameItself, 0, 0, 0});
+        std::size_t textLength = 0;
+        for (const ExactName &name : m_exactNames)
+            textLength += name.length;
+        m_keyText.reserve(textLength);
+        KeyBuffer caseBuffer;
+        KeyBuffer foldBuffer;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Most names are their own fold key, and those keep no copy.
+            bool isName = false;
+            const QStringView key = nameFoldKey(m_exactNames[i].name(), caseBuffer, foldBuffer, isName);
+            NameKey &entry = m_nameKeys[i];
+            entry.length = quint16(key.size());
+            if (key.isEmpty() || isName)
                 continue;
-            // One name per unit and fold key for misspellings and completion.
-            bool foldKeySeen = false;
-            for (int other = entry.nextOfUnit; other >= 0 && !foldKeySeen; other = m_names[std::size_t(other)].nextOfUnit)
-                foldKeySeen = m_keysOf[std::size_t(other)].foldKey == keys.foldKey;
-            if (foldKeySeen)
-                continue;
-            const auto length = std::size_t(keys.foldKey.size());
-            if (m_byLength.size() <= length)
-                m_byLength.resize(length + 1);
-            m_byLength[length].push_back(int(index));
-            m_byFoldOrder.push_back(int(index));
+            entry.offset = quint32(m_keyText.size());
+            m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());
         }
-        buildTable(m_byCaseKey, m_keysOf, &NameKeys::caseKey, &NameKeys::nextSameCaseKey);
-        buildTable(m_byFoldKey, m_keysOf, &NameKeys::foldKey, &NameKeys::nextSameFoldKey);
+        for (std::size_t k = 0; k + 1 < m_exactSections.size(); ++k) {
+            for (int i = m_exactSections[k].first; i < m_exactSections[k].second; ++i)
+                m_nameKeys[std::size_t(i)].own = 1;
+        }
+        // One name per unit and fold key for misspellings and completion:
+        // the first in the order that breaks ties.
+        std::vector<int> lastOfUnit(m_units.size(), -1);
+        for (std::size_t i = 0; i < count; ++i)
+            lastOfUnit[std::size_t(m_exactNames[i].unit)] = int(i);
+        // A unit's names with their keys' lengths and first code units, so
+        // that only names that may share a key are compared.
+        struct Named {
+            quint64 code;
+            int name;
+        };
+        std::vector<Named> ofUnit;
+        for (const int last : lastOfUnit) {
+            ofUnit.clear();
+            for (int a = last; a >= 0; a = m_exactNames[std::size_t(a)].nextOfUnit) {
+                const QStringView key = foldKeyOf(a);
+                if (!key.isEmpty())
+                    ofUnit.push_back({Utf16Words::prefixOf(key) ^ quint64(key.size()), a});
+            }
+            for (const Named &a : ofUnit) {
+                bool first = true;
+                for (const Named &b : ofUnit) {
+                    if (b.code == a.code && b.name != a.name && foldKeyOf(b.name) == foldKeyOf(a.name)
+                        && orderedBefore(b.name, a.name)) {
+                        first = false;
+                        break;
+                    }
+                }
+                m_nameKeys[std::size_t(a.name)].offered = first;
+            }
+        }
     });
 }
 
-QString UnitIndex::KeyStore::store(QStringView key)
+void UnitIndex::prepareMatching() const
 {
-    if (key.isEmpty())
-        return QString();
-    if (m_blocks.empty() || m_used + key.size() > blockSize) {
-        m_blocks.emplace_back(new char16_t[std::size_t(blockSize)]);
-        m_used = 0;
-    }
-    char16_t *at = m_blocks.back().get() + m_used;
-    std::copy(key.utf16(), key.utf16() + key.size(), at);
-    m_used += key.size();
-    return QString::fromRawData(reinterpret_cast<const QChar *>(at), key.size());
+    prepareKeys();
+    std::call_once(m_matchingOnce, [this] {
+        const std::size_t count = m_nameKeys.size();
+        std::size_t offered = 0;
+        std::size_t longest = 0;
+        for (const NameKey &key : m_nameKeys) {
+            if (key.offered) {
+                ++offered;
+                longest = std::max<std::size_t>(longest, key.length);
+            }
+        }
+        std::size_t keyed = 0;
+        for (const NameKey &key : m_nameKeys)
+            keyed += key.length > 0 && key.offset != NameKey::nameItself;
+        m_byFoldKey.reserve(keyed);
+        m_nextSameFoldKey.assign(count, -1);
+        const auto keyAt = [this](int name) { return InlineKey{foldKeyOf(name)}; };
+        // Backwards, each name before the first of its key so far: the lists
+        // come out in the order of the names, without a tail per key.
+        for (std::size_t i = count; i-- > 0;) {
+            if (m_nameKeys[i].length == 0 || m_nameKeys[i].offset == NameKey::nameItself)
+                continue;
+            int &head = m_byFoldKey.positionAt(m_byFoldKey.slotOf(foldKeyOf(int(i)), keyAt));
+            m_nextSameFoldKey[i] = head;
+            head = int(i);
+        }
+        // The offered names by key length, counted out.
+        m_lengthStarts.assign(longest + 2, 0);
+        for (const NameKey &key : m_nameKeys) {
+            if (key.offered)
+                ++m_lengthStarts[std::size_t(key.length) + 1];
+        }
+        for (std::size_t l = 1; l < m_lengthStarts.size(); ++l)
+            m_lengthStarts[l] += m_lengthStarts[l - 1];
+        std::vector<int> next(m_lengthStarts.begin(), m_lengthStarts.end() - 1);
+        m_byLength.resize(offered);
+        m_lengthMasks.resize(offered);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!m_nameKeys[i].offered)
+                continue;
+            const auto at = std::size_t(next[m_nameKeys[i].length]++);
+            m_byLength[at] = int(i);
+            m_lengthMasks[at] = characterMask(foldKeyOf(int(i)));
+        }
+    });
 }
 
 void UnitIndex::prepareCompletion() const
 {
-    // Sorted at the first completion, not at the first parse. Packed first
-    // code units order most keys; only equal ones compare the whole key.
+    // At the first completion, not at the first parse: the offered names
+    // dealt out by the first code unit of their keys.
     prepareKeys();
     std::call_once(m_completionOnce, [this] {
-        std::vector<std::pair<quint64, int>> order;
-        order.reserve(m_byFoldOrder.size());
-        for (const int index : m_byFoldOrder)
-            order.emplace_back(orderCode(m_keysOf[std::size_t(index)].foldKey), index);
-        std::vector<std::pair<quint64, int>> scratch;
-        sortByOrderCode(order, scratch, [this](const auto &a, const auto &b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            const int byKey = m_keysOf[std::size_t(a.second)].foldKey.compare(m_keysOf[std::size_t(b.second)].foldKey);
-            return byKey != 0 ? byKey < 0 : a.second < b.second;
-        });
-        m_foldOrderCodes.reserve(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            m_byFoldOrder[i] = order[i].second;
-            m_foldOrderCodes.push_back(Utf16Words::prefixOf(m_keysOf[std::size_t(order[i].second)].foldKey));
+        const auto initialOf = [this](int name) {
+            return std::size_t(std::min<char16_t>(foldKeyOf(name).front().unicode(), 0xFF));
+        };
+        m_initialStarts.assign(257, 0);
+        std::size_t offered = 0;
+        for (std::size_t i = 0; i < m_nameKeys.size(); ++i) {
+            if (m_nameKeys[i].offered) {
+                ++m_initialStarts[initialOf(int(i)) + 1];
+                ++offered;
+            }
+        }
+        for (std::size_t c = 1; c < m_initialStarts.size(); ++c)
+            m_initialStarts[c] += m_initialStarts[c - 1];
+        std::vector<int> next(m_initialStarts.begin(), m_initialStarts.end() - 1);
+        m_byInitial.resize(offered);
+        m_initialCodes.resize(offered);
+        for (std::size_t i = 0; i < m_nameKeys.size(); ++i) {
+            if (!m_nameKeys[i].offered)
+                continue;
+            const auto at = std::size_t(next[initialOf(int(i))]++);
+            m_byInitial[at] = int(i);
+            m_initialCodes[at] = Utf16Words::prefixOf(foldKeyOf(int(i)));
         }
     });
 }
 
-template<typename Item>
-void UnitIndex::buildTable(KeyTable &table, std::vector<Item> &items, QString Item::*key, int Item::*next)
-{
-    table.reserve(items.size());
-    const auto keyAt = [&items, key](int item) { return QStringView(items[std::size_t(item)].*key); };
-    // Backwards, each item before the first of its key so far: the lists
-    // come out in the order of the items, without a tail per key.
-    for (std::size_t i = items.size(); i-- > 0;) {
-        const QString &k = items[i].*key;
-        if (k.isEmpty())
-            continue;
-        int &head = table.positionAt(table.slotOf(k, keyAt));
-        items[i].*next = head;
-        head = int(i);
-    }
-}
-
-template<typename Item>
-int UnitIndex::firstWithKey(const KeyTable &table, const std::vector<Item> &items, QStringView key,
-                            QString Item::*field)
+template<typename Visit>
+void UnitIndex::forEachWithFoldKey(QStringView key, Visit visit) const
 {
     if (key.isEmpty())
-        return -1;
-    return table.find(key, [&items, field](int item) { return QStringView(items[std::size_t(item)].*field); });
+        return;
+    for (int name = firstExactName(key); name >= 0; name = m_exactNames[std::size_t(name)].nextSameName) {
+        const NameKey &own = m_nameKeys[std::size_t(name)];
+        if (own.length > 0 && own.offset == NameKey::nameItself)
+            visit(name);
+    }
+    for (int name = m_byFoldKey.find(key, [this](int other) { return InlineKey{foldKeyOf(other)}; }); name >= 0;
+         name = m_nextSameFoldKey[std::size_t(name)])
+        visit(name);
 }
 
 int UnitIndex::firstExactName(QStringView text) const
@@ -626,76 +660,95 @@ int UnitIndex::firstExactName(QStringView text) const
     return m_byExactName.find(text, [this](int name) { return m_exactNames[std::size_t(name)].name(); });
 }
 
-bool UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
+void UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack,
                         std::vector<Candidate> &found, bool misspeltWordsOnly) const
 {
     const QString query = text.toString().simplified();
     if (query.isEmpty() || query.size() > maximumMatchLength || !isCleanText(query))
-        return false;
+        return;
     std::optional<FixedParts> queryParts;
 
-    const auto add = [&](const auto &names, int name, UnitMatch::Kind kind, int distance) {
-        const int unit = names[std::size_t(name)].unit;
+    // The best name of each unit; of equally good ones the first that a walk
+    // through the names would meet: by key length for misspellings, which
+    // are searched length by length, then in the order that breaks ties.
+    const auto add = [&](int name, UnitMatch::Kind kind, int distance) {
+        const ExactName &entry = m_exactNames[std::size_t(name)];
+        const int unit = entry.unit;
         if (category != InvalidCategory && m_units[std::size_t(unit)].category != category)
             return;
-        const auto rank = NameRank(names[std::size_t(name)].rank);
+        const auto rank = NameRank(entry.rank);
         for (Candidate &c : found) {
-            if (c.unit == unit) {
-                if (kind < c.kind || (kind == c.kind && (distance < c.distance
-                                                         || (distance == c.distance && rank < c.rank))))
-                    c = {unit, name, kind, distance, rank};
-                return;
-            }
+            if (c.unit != unit)
+                continue;
+            bool better = false;
+            if (kind != c.kind)
+                better = kind < c.kind;
+            else if (distance != c.distance)
+                better = distance < c.distance;
+            else if (rank != c.rank)
+                better = rank < c.rank;
+            else if (kind == UnitMatch::ExactMatch)
+                better = false; // a text is one name of a unit
+            else if (kind == UnitMatch::MisspeltMatch
+                     && m_nameKeys[std::size_t(name)].length != m_nameKeys[std::size_t(c.name)].length)
+                better = m_nameKeys[std::size_t(name)].length < m_nameKeys[std::size_t(c.name)].length;
+            else
+                better = orderedBefore(name, c.name);
+            if (better)
+                c = {unit, name, kind, distance, rank};
+            return;
         }
         found.push_back({unit, name, kind, distance, rank});
     };
-    const auto addAll = [&](const KeyTable &table, const auto &items, QStringView key, auto field, auto next,
-                            UnitMatch::Kind kind) {
-        for (int name = firstWithKey(table, items, key, field); name >= 0; name = items[std::size_t(name)].*next)
-            add(m_names, name, kind, 0);
-    };
 
-    // Both indices hold the same exact hits: a search that stops at them
-    // needs no more than the exact names.
+    // A search that stops at the exact names needs nothing more.
     if (stopAtFirstLevel) {
         for (int name = firstExactName(query); name >= 0; name = m_exactNames[std::size_t(name)].nextSameName)
-            add(m_exactNames, name, UnitMatch::ExactMatch, 0);
+            add(name, UnitMatch::ExactMatch, 0);
         if (!found.empty())
-            return true;
+            return;
     }
-    prepareKeys();
+    prepareMatching();
     if (!stopAtFirstLevel) {
-        // The exact names' lists, in their places in the full index.
         for (int name = firstExactName(query); name >= 0; name = m_exactNames[std::size_t(name)].nextSameName)
-            add(m_names, m_sortedPlace[std::size_t(name)], UnitMatch::ExactMatch, 0);
+            add(name, UnitMatch::ExactMatch, 0);
     }
-    // Two buffers: both keys are in use at once, and neither allocates.
+    // Three buffers: the query's keys and a name's case key are in use at
+    // once, and none allocates.
     KeyBuffer caseBuffer;
     KeyBuffer foldBuffer;
+    KeyBuffer nameBuffer;
     const QStringView caseKey = matchKey(query, false, caseBuffer);
     if (caseKey.isEmpty())
-        return false;
-    addAll(m_byCaseKey, m_keysOf, caseKey, &NameKeys::caseKey, &NameKeys::nextSameCaseKey, UnitMatch::NormalizedMatch);
+        return;
+    // A name's fold key is its case key folded: the names with this case
+    // key are among those with its folding.
+    forEachWithFoldKey(foldedKey(caseKey, foldBuffer), [&](int name) {
+        const QStringView text = m_exactNames[std::size_t(name)].name();
+        bool hasCapitals = false;
+        const QStringView nameKey = isOwnKey(text, hasCapitals) ? text : matchKey(text, false, nameBuffer);
+        if (nameKey == caseKey)
+            add(name, UnitMatch::NormalizedMatch, 0);
+    });
     if (stopAtFirstLevel && !found.empty())
-        return false;
+        return;
     const QStringView foldKey = matchKey(query, true, foldBuffer);
-    addAll(m_byFoldKey, m_keysOf, foldKey, &NameKeys::foldKey, &NameKeys::nextSameFoldKey,
-           UnitMatch::CaseInsensitiveMatch);
+    forEachWithFoldKey(foldKey, [&](int name) { add(name, UnitMatch::CaseInsensitiveMatch, 0); });
     if (stopAtFirstLevel && !found.empty())
-        return false;
+        return;
 
     const qsizetype length = foldKey.size();
     if (slack < 0)
-        return false;
+        return;
     // A reading or a suggestion takes at most two edits: further off, the
     // name is as likely another one, and the search costs more than the
     // rest of a parse. Matching keeps the full distance.
     const int bound = std::min(allowedDistance(length) + slack, slack == 0 && !misspeltWordsOnly ? 3 : 2);
     if (bound == 0)
-        return false;
+        return;
     const quint64 mask = characterMask(foldKey);
     const qsizetype shortest = std::max<qsizetype>(1, length - bound);
-    const qsizetype longest = std::min<qsizetype>(qsizetype(m_byLength.size()) - 1, length + bound);
+    const qsizetype longest = std::min<qsizetype>(qsizetype(m_lengthStarts.size()) - 2, length + bound);
     for (qsizetype l = shortest; l <= longest; ++l) {
         const int allowed = std::min(bound, allowedDistance(l) + slack);
         if (allowed == 0)
@@ -704,36 +757,35 @@ bool UnitIndex::collect(QStringView text, CategoryId category, bool stopAtFirstL
         // or abbreviation: "kmph" is no misspelt "kmpl".
         if (misspeltWordsOnly && l < shortestMisspeltName)
             continue;
-        for (const int index : m_byLength[std::size_t(l)]) {
-            const NameKeys &keys = m_keysOf[std::size_t(index)];
+        const auto end = std::size_t(m_lengthStarts[std::size_t(l) + 1]);
+        for (auto at = std::size_t(m_lengthStarts[std::size_t(l)]); at < end; ++at) {
+            const quint64 nameMask = m_lengthMasks[at];
             // Each edit brings in or takes away at most one distinct character.
-            if (popcount(mask & ~keys.characterMask) > allowed || popcount(keys.characterMask & ~mask) > allowed)
+            if (popcount(mask & ~nameMask) > allowed || popcount(nameMask & ~mask) > allowed)
                 continue;
-            const int distance = boundedDistance(foldKey, keys.foldKey, allowed);
+            const int index = m_byLength[at];
+            const int distance = boundedDistance(foldKey, foldKeyOf(index), allowed);
             if (distance > allowed)
                 continue;
             if (!queryParts)
                 queryParts = fixedParts(query);
-            if (fixedParts(m_names[std::size_t(index)].name) == *queryParts)
-                add(m_names, index, UnitMatch::MisspeltMatch, distance);
+            if (fixedParts(m_exactNames[std::size_t(index)].name()) == *queryParts)
+                add(index, UnitMatch::MisspeltMatch, distance);
         }
     }
-    return false;
 }
 
-QString UnitIndex::nameOf(const Candidate &candidate, bool exact) const
+QString UnitIndex::nameOf(const Candidate &candidate) const
 {
-    if (!exact)
-        return m_names[std::size_t(candidate.name)].name;
     const ExactName &name = m_exactNames[std::size_t(candidate.name)];
     return QString::fromRawData(name.text, qsizetype(name.length));
 }
 
-void UnitIndex::sortCandidates(std::vector<Candidate> &found, bool exact) const
+void UnitIndex::sortCandidates(std::vector<Candidate> &found) const
 {
     // "km/-2" and "km^2" are ways to write "km²", not names to offer first.
-    const auto isSpellingVariant = [this, exact](const Candidate &c) {
-        const QString name = nameOf(c, exact);
+    const auto isSpellingVariant = [this](const Candidate &c) {
+        const QString name = nameOf(c);
         return name.contains(QLatin1StringView("/-")) || name.contains(QLatin1Char('^'));
     };
     std::sort(found.begin(), found.end(), [&](const Candidate &a, const Candidate &b) {
@@ -755,10 +807,9 @@ void UnitIndex::sortCandidates(std::vector<Candidate> &found, bool exact) const
     });
 }
 
-UnitMatch UnitIndex::toMatch(const Candidate &candidate, bool exact) const
+UnitMatch UnitIndex::toMatch(const Candidate &candidate) const
 {
-    return UnitMatch(m_units[std::size_t(candidate.unit)].unit, nameOf(candidate, exact), candidate.kind,
-                     candidate.distance);
+    return UnitMatch(m_units[std::size_t(candidate.unit)].unit, nameOf(candidate), candidate.kind, candidate.distance);
 }
 
 QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int maximum) const
@@ -767,12 +818,12 @@ QList<UnitMatch> UnitIndex::match(QStringView text, CategoryId category, int max
     if (maximum <= 0)
         return matches;
     std::vector<Candidate> found;
-    const bool exact = collect(text, category, false, 0, found);
-    sortCandidates(found, exact);
+    collect(text, category, false, 0, found);
+    sortCandidates(found);
     const std::size_t count = std::min(found.size(), std::size_t(maximum));
     matches.reserve(qsizetype(count));
     for (std::size_t i = 0; i < count; ++i)
-        matches.append(toMatch(found[i], exact));
+        matches.append(toMatch(found[i]));
     return matches;
 }
 
@@ -781,10 +832,10 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
     constexpr std::size_t maximumCandidates = 10;
     UnitResolution resolution;
     std::vector<Candidate> found;
-    const bool exact = collect(text, category, true, allowMisspelt ? 0 : -1, found, true);
-    sortCandidates(found, exact);
+    collect(text, category, true, allowMisspelt ? 0 : -1, found, true);
+    sortCandidates(found);
     for (std::size_t i = 0; i < std::min(found.size(), maximumCandidates); ++i)
-        resolution.candidates.append(toMatch(found[i], exact));
+        resolution.candidates.append(toMatch(found[i]));
     if (found.empty())
         return resolution;
     const Candidate &best = found.front();
@@ -796,7 +847,7 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
     }
     const bool tied = found.size() > 1 && found[1].kind == best.kind && found[1].distance == best.distance;
     const bool caseMeansIt = best.kind != UnitMatch::CaseInsensitiveMatch
-        || caseFoldMeansName(text.trimmed(), nameOf(best, exact));
+        || caseFoldMeansName(text.trimmed(), nameOf(best));
     resolution.forgiving = best.kind == UnitMatch::MisspeltMatch;
     if (tied || !caseMeansIt)
         resolution.ambiguous = true;
@@ -808,11 +859,11 @@ UnitResolution UnitIndex::resolve(QStringView text, CategoryId category, bool al
 QList<UnitMatch> UnitIndex::suggest(QStringView text, CategoryId category, int maximum) const
 {
     std::vector<Candidate> found;
-    const bool exact = collect(text, category, false, 1, found);
-    sortCandidates(found, exact);
+    collect(text, category, false, 1, found);
+    sortCandidates(found);
     QList<UnitMatch> matches;
     for (std::size_t i = 0; i < std::min(found.size(), std::size_t(std::max(maximum, 0))); ++i)
-        matches.append(toMatch(found[i], exact));
+        matches.append(toMatch(found[i]));
     return matches.isEmpty() ? complete(text, category, maximum) : matches;
 }
 
@@ -864,8 +915,9 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     const quint64 low = Utf16Words::prefixOf(key);
     const quint64 high = packed == packedLength ? low : low | ((quint64(1) << (16 * (packedLength - packed))) - 1);
     prepareCompletion();
-    const auto first = std::lower_bound(m_foldOrderCodes.begin(), m_foldOrderCodes.end(), low);
-    const auto last = std::upper_bound(first, m_foldOrderCodes.end(), high);
+    const std::size_t initial = std::min<char16_t>(key.front().unicode(), 0xFF);
+    const auto first = std::size_t(m_initialStarts[initial]);
+    const auto last = std::size_t(m_initialStarts[initial + 1]);
 
     // The best name of each unit: as typed before evened out, then shortest.
     struct Hit {
@@ -874,24 +926,27 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
         qsizetype length;
         int name;
     };
-    const auto better = [](const Hit &a, const Hit &b) {
+    const auto better = [this](const Hit &a, const Hit &b) {
         if (a.literal != b.literal)
             return a.literal < b.literal;
         if (a.length != b.length)
             return a.length < b.length;
-        return a.name < b.name;
+        return orderedBefore(a.name, b.name);
     };
     std::vector<Hit> hits;
-    hits.reserve(std::size_t(last - first));
-    for (auto it = first; it != last; ++it) {
-        const int index = m_byFoldOrder[std::size_t(it - m_foldOrderCodes.begin())];
-        const Name &name = m_names[std::size_t(index)];
-        if (key.size() > packedLength && !m_keysOf[std::size_t(index)].foldKey.startsWith(key))
+    hits.reserve(last - first);
+    for (std::size_t at = first; at < last; ++at) {
+        const quint64 code = m_initialCodes[at];
+        if (code < low || code > high)
             continue;
+        const int index = m_byInitial[at];
+        if (key.size() > packedLength && !foldKeyOf(index).startsWith(key))
+            continue;
+        const ExactName &name = m_exactNames[std::size_t(index)];
         const IndexedUnit &unit = m_units[std::size_t(name.unit)];
         if (category != InvalidCategory && unit.category != category)
             continue;
-        hits.push_back({unit.completionRank, name.name.startsWith(prefix) ? 0 : 1, name.name.size(), index});
+        hits.push_back({unit.completionRank, name.name().startsWith(prefix) ? 0 : 1, qsizetype(name.length), index});
     }
     // One hit per unit: its rank is its own, so equal ranks are one unit.
     std::sort(hits.begin(), hits.end(), [&better](const Hit &a, const Hit &b) {
@@ -902,8 +957,9 @@ QList<UnitMatch> UnitIndex::complete(QStringView prefix, CategoryId category, in
     const std::size_t count = std::min(hits.size(), std::size_t(maximum));
     matches.reserve(qsizetype(count));
     for (std::size_t i = 0; i < count; ++i) {
-        const Name &name = m_names[std::size_t(hits[i].name)];
-        matches.append(UnitMatch(m_units[std::size_t(name.unit)].unit, name.name, UnitMatch::PrefixMatch));
+        const ExactName &name = m_exactNames[std::size_t(hits[i].name)];
+        matches.append(UnitMatch(m_units[std::size_t(name.unit)].unit,
+                                 QString::fromRawData(name.text, qsizetype(name.length)), UnitMatch::PrefixMatch));
     }
     return matches;
 }

@@ -10,7 +10,6 @@
 #include <Velmora/parseresult.h>
 #include <Velmora/unit.h>
 
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -76,16 +75,9 @@ private:
         KeptSynonym,
         KeptCommonName,
     };
-    // What the exact searches read: forty bytes a name, so that the first
-    // search touches little fresh memory.
-    struct Name {
-        QString name;
-        int unit; // into m_units
-        NameRank rank;
-        int nextOfUnit = -1; // the unit's name added before this one
-    };
     // A name of the exact searches, in 24 bytes: it views the unit's own
-    // texts or the rendered common names.
+    // texts or the rendered common names. Every search reads these names;
+    // the others index them by number.
     struct ExactName {
         const QChar *text;
         quint32 length : 24;
@@ -95,47 +87,46 @@ private:
         int nextOfUnit; // the unit's name added before this one, or -1
         QStringView name() const { return QStringView(text, qsizetype(length)); }
     };
-    // What the other searches read as well, one per name, made by prepareKeys().
-    struct NameKeys {
-        QString caseKey;
-        QString foldKey;
-        quint64 characterMask = 0; // which characters the fold key holds, hashed into 64 bits
-        // The next name with the same case or fold key; -1 at the end.
-        int nextSameCaseKey = -1;
-        int nextSameFoldKey = -1;
+    // The fold key of each name, in eight bytes, made by prepareKeys(): the
+    // first search that is not exact reads little fresh memory.
+    struct NameKey {
+        static constexpr quint32 nameItself = ~quint32(0);
+        quint32 offset; // into m_keyText, or nameItself
+        quint16 length; // 0 when the name has no key
+        // Whether the name is in its category's own name table: those come
+        // first, by text, then the others in the order they were added.
+        quint8 own;
+        // The first, in that order, of its unit's names with this key: only
+        // those are offered as misspellings and completions.
+        quint8 offered;
     };
-    // The distinct keys of one kind, each to the first name with that key
-    // (in the order names were added); the rest follow through the next
-    // fields. Flat tables: a hash of lists would cost thousands of
-    // allocations.
-    using KeyTable = StringIndex;
-    template<typename Item>
-    static void buildTable(KeyTable &table, std::vector<Item> &items, QString Item::*key, int Item::*next);
-    // The case and fold keys, their tables and the names by key length,
-    // made at the first search that needs them.
+    // The keys, then the tables of the forgiving matches or of completion,
+    // each made by the first search that needs it.
     void prepareKeys() const;
-    void prepareSortedNames() const;
-    mutable std::once_flag m_keysOnce;
-    template<typename Item>
-    static int firstWithKey(const KeyTable &table, const std::vector<Item> &items, QStringView key,
-                            QString Item::*field);
+    void prepareMatching() const;
+    void prepareCompletion() const;
+    QStringView foldKeyOf(int name) const;
+    // Whether @p a comes before @p b, two names of one unit, in the order
+    // that breaks ties between equally good names.
+    bool orderedBefore(int a, int b) const;
+    // Calls @p visit with every name whose fold key is @p key.
+    template<typename Visit>
+    void forEachWithFoldKey(QStringView key, Visit visit) const;
     struct Candidate {
         int unit;
-        int name;
+        int name; // into m_exactNames
         UnitMatch::Kind kind;
         int distance;
         NameRank rank;
     };
 
     // A negative slack leaves misspellings out; @p misspeltWordsOnly leaves
-    // out misspellings of short names. Gives the names that the candidates'
-    // name indices refer to.
-    // True when the candidates' name indices are into m_exactNames.
-    bool collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack, std::vector<Candidate> &found,
+    // out misspellings of short names.
+    void collect(QStringView text, CategoryId category, bool stopAtFirstLevel, int slack, std::vector<Candidate> &found,
                  bool misspeltWordsOnly = false) const;
-    QString nameOf(const Candidate &candidate, bool exact) const;
-    void sortCandidates(std::vector<Candidate> &found, bool exact) const;
-    UnitMatch toMatch(const Candidate &candidate, bool exact) const;
+    QString nameOf(const Candidate &candidate) const;
+    void sortCandidates(std::vector<Candidate> &found) const;
+    UnitMatch toMatch(const Candidate &candidate) const;
     int firstExactName(QStringView text) const;
 
     // Where each unit of a category is indexed: the first valid place of
@@ -154,21 +145,7 @@ private:
     void addOtherNames(const UnitCategoryPrivate *category, const Places &places, AddName addName) const;
     void growExactTable();
 
-    // The keys that differ from their names, in blocks that never move, so
-    // that a key costs no allocation of its own.
-    class KeyStore
-    {
-    public:
-        QString store(QStringView key);
-
-    private:
-        static constexpr qsizetype blockSize = 8192;
-        std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-        qsizetype m_used = 0;
-    };
-
     Converter m_converter; // keeps the registry alive as long as the index
-    mutable KeyStore m_keys;
     std::vector<IndexedUnit> m_units;
     // Per category, where its names start in m_exactNames and where the
     // names after its own name table start; one more at the end.
@@ -178,35 +155,35 @@ private:
     std::vector<QString> m_commonTexts;
     std::vector<quint8> m_commonTranslated;
 
-    // The exact searches read the same names as the others, each category's
-    // own in the order its units list them rather than in sorted order: for
-    // an exact hit, a name is one unit's in its category, so the order is
-    // never seen, and the first search sorts nothing.
+    // Every search reads these names: each category's own in the order its
+    // units list them, then its other names. No search sorts them: where
+    // the order of one unit's names decides, orderedBefore() gives it.
     std::vector<ExactName> m_exactNames;
-    KeyTable m_byExactName;
+    StringIndex m_byExactName;
     std::size_t m_exactKeys = 0;
 
-    // The index for every other search, made by prepareKeys(): each
-    // category's own names in sorted order, which decides among equally
-    // good names of one unit.
-    mutable std::vector<Name> m_names;
-    // Beside m_names.
-    mutable std::vector<NameKeys> m_keysOf;
-    // Where each exact name is in m_names: the exact names' table and
-    // lists serve the full index too.
-    mutable std::vector<int> m_sortedPlace;
-    mutable KeyTable m_byCaseKey;
-    mutable KeyTable m_byFoldKey;
-    // One name per unit and fold key, by fold key length, for misspellings.
-    mutable std::vector<std::vector<int>> m_byLength;
-    // One name per unit and fold key, ordered by fold key for completion
-    // by prepareCompletion().
-    void prepareCompletion() const;
+    // Made by prepareKeys(): one per exact name, and the text of the keys
+    // that differ from their names.
+    mutable std::once_flag m_keysOnce;
+    mutable std::vector<NameKey> m_nameKeys;
+    mutable std::vector<char16_t> m_keyText;
+    // Made by prepareMatching(): the names that are not their own fold key
+    // by that key, each to the next name with its key (the others are
+    // found by their text), and the offered names by key length with the
+    // characters of their keys, hashed into 64 bits.
+    mutable std::once_flag m_matchingOnce;
+    mutable StringIndex m_byFoldKey;
+    mutable std::vector<int> m_nextSameFoldKey;
+    mutable std::vector<int> m_lengthStarts; // where each key length starts in m_byLength; one more at the end
+    mutable std::vector<int> m_byLength;
+    mutable std::vector<quint64> m_lengthMasks; // beside m_byLength
+    // Made by prepareCompletion(): the offered names by the first code unit
+    // of their keys (those past 0xFE together), with the first four code
+    // units of each key packed so that integer order is their order.
     mutable std::once_flag m_completionOnce;
-    mutable std::vector<int> m_byFoldOrder;
-    // The first four code units of each of those fold keys, packed so that
-    // integer order is their order: the prefix search compares integers.
-    mutable std::vector<quint64> m_foldOrderCodes;
+    mutable std::vector<int> m_initialStarts; // 256 + 1
+    mutable std::vector<int> m_byInitial;
+    mutable std::vector<quint64> m_initialCodes; // beside m_byInitial
 };
 
 } // namespace Velmora
