@@ -7,7 +7,12 @@
 //   velmora_startup --locale [LOCALEDIR] in the environment's locale, as an
 //                                        application sets it, with the domain's
 //                                        catalogues read from LOCALEDIR if given
+//   velmora_startup --search             in the C locale, the first Converter
+//                                        and its first search by name together
+//                                        (which builds the registry's index of
+//                                        names)
 #include <Velmora/converter.h>
+#include <Velmora/unit.h>
 
 #include <libintl.h>
 #include <malloc.h>
@@ -20,6 +25,7 @@
 
 int main(int argc, char **argv)
 {
+    const bool search = argc >= 2 && std::strcmp(argv[1], "--search") == 0;
     if (argc >= 2 && std::strcmp(argv[1], "--locale") == 0) {
         std::setlocale(LC_ALL, "");
         if (argc >= 3)
@@ -30,6 +36,8 @@ int main(int argc, char **argv)
     getrusage(RUSAGE_SELF, &usageBefore);
     const auto start = std::chrono::steady_clock::now();
     const Velmora::Converter converter;
+    if (search && !converter.unit("km").isValid())
+        return 1;
     const auto end = std::chrono::steady_clock::now();
     struct rusage usageAfter;
     getrusage(RUSAGE_SELF, &usageAfter);

@@ -4,11 +4,15 @@
 #include <QTest>
 
 #include <Velmora/converter.h>
+#include <Velmora/unitcategory.h>
 
 #include "categorybuilder_p.h"
 #include "converter_p.h"
 #include "unit_p.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -44,6 +48,9 @@ private Q_SLOTS:
     void ownAllocationOutside();
     void nestedScopes();
     void registryHandlesOutliveCopies();
+    void largeBlockUsedInPart_data();
+    void largeBlockUsedInPart();
+    void registryUnitsInOneBlock();
 };
 
 void TestUnitBlocks::placedTogether()
@@ -137,6 +144,62 @@ void TestUnitBlocks::registryHandlesOutliveCopies()
     const Unit again = converter.unit(QStringLiteral("m"));
     QCOMPARE(again.symbol(), QStringLiteral("m"));
     QCOMPARE(again.toDefault(2.5), 2.5);
+}
+
+void TestUnitBlocks::largeBlockUsedInPart_data()
+{
+    QTest::addColumn<int>("reserved");
+    QTest::addColumn<int>("made");
+    QTest::newRow("one mapping step") << 1000 << 3;
+    QTest::newRow("across steps") << 1000 << 600;
+    QTest::newRow("all of it") << 1000 << 1000;
+    QTest::newRow("beyond it") << 400 << 450;
+}
+
+// A large block is mapped step by step as units are placed in it: every unit
+// placed is usable, at equal distances while the block lasts.
+void TestUnitBlocks::largeBlockUsedInPart()
+{
+    QFETCH(int, reserved);
+    QFETCH(int, made);
+    int destroyed = 0;
+    std::vector<Unit> units;
+    {
+        UnitBlocks blocks;
+        blocks.reserve(std::size_t(reserved), sizeof(CountedUnitPrivate));
+        for (int i = 0; i < made; ++i)
+            units.push_back(UnitPrivate::handle(new CountedUnitPrivate(&destroyed, UnitId(i))));
+    }
+    const auto at = [&units](int i) { return reinterpret_cast<const char *>(UnitPrivate::get(units[std::size_t(i)])); };
+    const int inFirstBlock = std::min(made, reserved);
+    for (int i = 2; i < inFirstBlock; ++i)
+        QCOMPARE(at(i) - at(i - 1), at(1) - at(0));
+    for (int i = 0; i < made; ++i) {
+        QCOMPARE(units[std::size_t(i)].id(), UnitId(i));
+        QCOMPARE(units[std::size_t(i)].toDefault(1.25), 2.5);
+    }
+    units.clear();
+    QCOMPARE(destroyed, made);
+}
+
+// The registry reserves room for the units of its tables in one block.
+void TestUnitBlocks::registryUnitsInOneBlock()
+{
+    const Converter converter;
+    std::size_t count = 0;
+    std::uintptr_t lowest = std::numeric_limits<std::uintptr_t>::max();
+    std::uintptr_t highest = 0;
+    for (const UnitCategory &category : converter.categories()) {
+        for (const Unit &unit : category.units()) {
+            ++count;
+            const auto address = reinterpret_cast<std::uintptr_t>(UnitPrivate::get(unit));
+            lowest = std::min(lowest, address);
+            highest = std::max(highest, address);
+        }
+    }
+    QVERIFY2(count <= ConverterPrivate::expectedUnitCount,
+             qPrintable(QStringLiteral("%1 units: raise ConverterPrivate::expectedUnitCount").arg(count)));
+    QVERIFY(highest - lowest < ConverterPrivate::expectedUnitCount * (sizeof(UnitPrivate) + 16));
 }
 
 QTEST_GUILESS_MAIN(TestUnitBlocks)

@@ -23,7 +23,8 @@ ConverterPrivate *buildRegistry()
     // Every text rendered now is in the language in force now.
     const CatalogueScope catalogue(translationDomain);
     // The registry's units are never deleted.
-    const UnitBlocks blocks;
+    UnitBlocks blocks;
+    blocks.reserve(ConverterPrivate::expectedUnitCount, sizeof(UnitPrivate));
     auto *registry = new ConverterPrivate;
     for (const CategoryDefinition define : categoryDefinitions) {
         const UnitCategory category = define();
@@ -58,13 +59,21 @@ ConverterPrivate *ConverterPrivate::instance()
 
 UnitPrivate *ConverterPrivate::unit(QStringView name) const
 {
-    const NameEntry *found = m_byName.find(name);
+    const NameEntry *found = byName().find(name);
     return found ? found->unit : nullptr;
 }
 
 UnitPrivate *ConverterPrivate::unit(UnitId id) const
 {
-    return m_byId.find(id);
+    if (m_rangesById.empty())
+        return m_byId.find(id);
+    // The one category whose range can hold the identifier.
+    auto range = std::upper_bound(m_rangesById.cbegin(), m_rangesById.cend(), id,
+                                  [](UnitId key, const IdRange &r) { return key < r.first; });
+    if (range == m_rangesById.cbegin() || id > (--range)->last)
+        return nullptr;
+    UnitPrivate *const found = range->category->m_unitsById.find(id);
+    return found && found->isValid() ? found : nullptr;
 }
 
 namespace
@@ -105,8 +114,8 @@ void ConverterPrivate::NameIndex::reserve(qsizetype names)
     m_entries.reserve(std::size_t(names));
 }
 
-// Inline into finish(), its only caller: the call's own cost was a fifth of
-// the function's.
+// Inline into fillNameIndex(), its only caller: the call's own cost was a
+// fifth of the function's.
 inline int ConverterPrivate::NameIndex::positionOf(QStringView name, quint32 hash)
 {
     const auto keyAt = [this](int position) { return m_entries[std::size_t(position)].first; };
@@ -125,17 +134,22 @@ const ConverterPrivate::NameEntry *ConverterPrivate::NameIndex::find(QStringView
     return position == StringIndex::empty ? nullptr : &m_entries[std::size_t(position)].second;
 }
 
-void ConverterPrivate::finish()
+void ConverterPrivate::buildNameIndex() const
+{
+    const std::lock_guard<std::mutex> lock(m_byNameLock);
+    if (m_byNameBuilt.load(std::memory_order_relaxed))
+        return;
+    fillNameIndex();
+    m_byNameBuilt.store(true, std::memory_order_release);
+}
+
+void ConverterPrivate::fillNameIndex() const
 {
     qsizetype names = 0;
-    qsizetype ids = 0;
-    for (const UnitCategory &category : std::as_const(m_categories)) {
+    for (const UnitCategory &category : std::as_const(m_categories))
         names += qsizetype(category.d->m_unitsByName.addedNames().size());
-        ids += category.d->m_unitsById.size();
-    }
     // At most that many: growing step by step would rehash several times.
     m_byName.reserve(names);
-    m_byId.m_entries.reserve(std::size_t(ids));
 
     // Ascending identifier, as the searches go: the first category that
     // knows a name stays. Within a category a later unit takes a shared
@@ -146,8 +160,6 @@ void ConverterPrivate::finish()
     for (const UnitCategory &category : std::as_const(m_categories)) {
         UnitCategoryPrivate *const c = category.d.data();
         ++ordinal;
-        for (const Unit &unit : std::as_const(c->m_units))
-            unit.d->m_ownedByRegistry = true;
         const UnitsByName &byName = c->m_unitsByName;
         const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
         // Hashed by the compiler where the names are the tables' own.
@@ -170,37 +182,42 @@ void ConverterPrivate::finish()
                 entry.unit = unit;
         }
     }
+}
+
+void ConverterPrivate::finish()
+{
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        for (const Unit &unit : std::as_const(category.d->m_units))
+            unit.d->m_ownedByRegistry = true;
+    }
 
     // Each category's identifiers ascend, and categories usually hold
-    // ranges of their own: taken by their first identifier, they mostly give
-    // the whole list in order without a sort.
-    std::vector<const UnitCategoryPrivate *> byFirstId;
-    byFirstId.reserve(std::size_t(m_categories.size()));
+    // ranges of their own: taken by their first identifier, the categories'
+    // own indexes answer for the registry, and no list of every unit is
+    // needed.
+    m_rangesById.reserve(std::size_t(m_categories.size()));
     for (const UnitCategory &category : std::as_const(m_categories)) {
-        if (!category.d->m_unitsById.m_entries.empty())
-            byFirstId.push_back(category.d.data());
+        const std::vector<UnitsById::Entry> &entries = category.d->m_unitsById.m_entries;
+        if (!entries.empty())
+            m_rangesById.push_back({entries.front().id, entries.back().id, category.d.data()});
     }
-    std::sort(byFirstId.begin(), byFirstId.end(), [](const UnitCategoryPrivate *a, const UnitCategoryPrivate *b) {
-        return a->m_unitsById.m_entries.front().id < b->m_unitsById.m_entries.front().id;
-    });
+    std::sort(m_rangesById.begin(), m_rangesById.end(),
+              [](const IdRange &a, const IdRange &b) { return a.first < b.first; });
+    const auto overlapping = [](const IdRange &a, const IdRange &b) { return a.last >= b.first; };
+    if (std::adjacent_find(m_rangesById.begin(), m_rangesById.end(), overlapping) == m_rangesById.end())
+        return;
+
+    // Overlapping ranges: one list of the valid units, by ascending category
+    // and a stable sort, so that of equal identifiers the first category's
+    // comes first.
+    m_rangesById.clear();
     std::vector<UnitsById::Entry> &byId = m_byId.m_entries;
-    const auto addValid = [&byId](const UnitCategoryPrivate *c) {
-        for (const UnitsById::Entry &identified : c->m_unitsById) {
+    for (const UnitCategory &category : std::as_const(m_categories)) {
+        for (const UnitsById::Entry &identified : category.d->m_unitsById) {
             if (identified.unit->isValid())
                 byId.push_back(identified);
         }
-    };
-    for (const UnitCategoryPrivate *c : byFirstId)
-        addValid(c);
-    const auto notAscending = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id >= b.id; };
-    if (std::adjacent_find(byId.begin(), byId.end(), notAscending) == byId.end())
-        return;
-
-    // Overlapping ranges: ascending category, and a stable sort, so that of
-    // equal identifiers the first category's comes first.
-    byId.clear();
-    for (const UnitCategory &category : std::as_const(m_categories))
-        addValid(category.d.data());
+    }
     std::stable_sort(byId.begin(), byId.end(),
                      [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return a.id < b.id; });
     byId.erase(std::unique(byId.begin(), byId.end(),
@@ -245,7 +262,7 @@ Value Converter::convert(const Value &value, const Unit &toUnit) const
 
 UnitCategory Converter::categoryForUnit(QAnyStringView unit) const
 {
-    const ConverterPrivate::NameEntry *found = d->m_byName.find(Utf16Text(unit));
+    const ConverterPrivate::NameEntry *found = d->byName().find(Utf16Text(unit));
     return found ? UnitCategory(found->category) : UnitCategory();
 }
 

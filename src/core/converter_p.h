@@ -12,6 +12,9 @@
 #include "stringindex_p.h"
 #include "unitcategory_p.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace Velmora
 {
 
@@ -31,6 +34,9 @@ public:
 
     /// The process-wide registry, built on first use and never released.
     static ConverterPrivate *instance();
+    /// A little more than the number of units the tables hold (a test keeps
+    /// it so): room for them all is reserved in one block.
+    static constexpr std::size_t expectedUnitCount = 544;
 
     /// The first valid unit of that name or identifier; null when none.
     UnitPrivate *unit(QStringView name) const;
@@ -41,8 +47,8 @@ public:
     static Value convert(const Value &value, QStringView toUnit);
     static Value convert(const Value &value, UnitId toUnit);
 
-    /// Marks every unit as the registry's and fills the indexes from
-    /// m_categories; called once, when the registry is built.
+    /// Marks every unit as the registry's and prepares the search by
+    /// identifier over m_categories; called once, when the registry is built.
     void finish();
 
     QMap<CategoryId, UnitCategory> m_categories;
@@ -67,9 +73,39 @@ public:
         StringIndex m_slots;
         std::vector<std::pair<QStringView, NameEntry>> m_entries;
     };
-    NameIndex m_byName;
-    // The first valid unit of each identifier, in ascending identifier.
+    /// The index of every name, built by the first search by name: most
+    /// processes never search the registry by name (the reading layer keeps
+    /// an index of its own), and building it was a third of a start-up.
+    const NameIndex &byName() const
+    {
+        if (!m_byNameBuilt.load(std::memory_order_acquire))
+            buildNameIndex();
+        return m_byName;
+    }
+    /// Whether a search by name has built the index yet.
+    bool hasNameIndex() const { return m_byNameBuilt.load(std::memory_order_acquire); }
+
+    // The categories' ranges of identifiers, by ascending first identifier,
+    // where no two overlap; empty otherwise.
+    struct IdRange {
+        UnitId first;
+        UnitId last;
+        const UnitCategoryPrivate *category;
+    };
+    std::vector<IdRange> m_rangesById;
+    // Where ranges overlap: the first valid unit of each identifier, in
+    // ascending identifier.
     UnitsById m_byId;
+
+private:
+    void buildNameIndex() const;
+    void fillNameIndex() const;
+
+    // Filled once, under m_byNameLock, before m_byNameBuilt is set; read
+    // without the lock after that.
+    mutable NameIndex m_byName;
+    mutable std::atomic<bool> m_byNameBuilt{false};
+    mutable std::mutex m_byNameLock;
 };
 
 } // namespace Velmora

@@ -11,24 +11,80 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace Velmora
 {
 
+namespace
+{
+
+// The symbol formats units keep, one per message, never freed: there are as
+// many as messages in the tables, since a format's texts are static. Formats
+// are messages without arguments, so their identity tells them apart.
+struct SharedFormat {
+    TranslatableText format;
+    TranslatableText::Identity identity;
+    const SharedFormat *next;
+};
+// Guarded by sharedFormatsLock.
+const SharedFormat *sharedFormats = nullptr;
+std::mutex sharedFormatsLock;
+
+// The last format this thread was given: a category's units come one after
+// another, so the list is searched about once a category.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local const SharedFormat *lastSharedFormat = nullptr;
+
+Q_DECL_COLD_FUNCTION const TranslatableText *findSharedFormat(const TranslatableText &format)
+{
+    const TranslatableText::Identity identity = format.identity();
+    const std::lock_guard<std::mutex> lock(sharedFormatsLock);
+    const SharedFormat *shared = sharedFormats;
+    while (shared && !(shared->identity == identity))
+        shared = shared->next;
+    if (!shared) {
+        shared = new SharedFormat{format, identity, sharedFormats};
+        sharedFormats = shared;
+    }
+    lastSharedFormat = shared;
+    return &shared->format;
+}
+
+inline const TranslatableText *sharedSymbolFormat(const TranslatableText &format)
+{
+    const SharedFormat *const last = lastSharedFormat;
+    return last && last->identity == format.identity() ? &last->format : findSharedFormat(format);
+}
+
+} // namespace
+
+UnitPrivate::UnitPrivate()
+    : m_symbolFormat(sharedSymbolFormat(TranslatableText()))
+{
+}
+
 UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
-                         const QString &description, const QString &synonyms,
-                         const TranslatableText &symbolFormat, const TranslatableText &realFormat,
-                         const TranslatableText &integerFormat)
+                         const QString &description, const QString &synonyms, const TranslatableText &symbolFormat,
+                         const TranslatableText &realFormat, const TranslatableText &integerFormat)
     : m_categoryId(categoryId)
     , m_id(id)
     , m_multiplier(multiplier)
     , m_symbol(symbol)
     , m_description(description)
     , m_synonyms(synonyms)
-    , m_symbolFormat(symbolFormat)
     , m_realFormat(realFormat)
     , m_integerFormat(integerFormat)
+    , m_symbolFormat(sharedSymbolFormat(symbolFormat))
 {
 }
 
@@ -43,19 +99,29 @@ __attribute__((tls_model("initial-exec")))
 #endif
 thread_local UnitBlocks *currentUnitBlocks = nullptr;
 
-// Every unit's storage starts with a word that tells where it came from, so
-// that deleting a unit placed in a block leaves the block alone.
-enum class UnitStorage : std::uintptr_t { OwnAllocation = 0x4f776e, InBlock = 0x426c6b };
-constexpr std::size_t storageHeader = alignof(std::max_align_t);
-static_assert(sizeof(UnitStorage) <= storageHeader);
+// Units are placed at this alignment, as operator new places objects.
+constexpr std::size_t unitAlignment = alignof(std::max_align_t);
 
 // Beyond what was reserved; a few units a block.
 constexpr std::size_t unitBlockSize = 4096;
 
+// A block at least this large is mapped this much at a time.
+constexpr std::size_t mappingStep = 32768;
+constexpr std::uintptr_t pageSize = 4096;
+
 constexpr std::size_t storageSize(std::size_t unitSize)
 {
-    return (storageHeader + unitSize + storageHeader - 1) / storageHeader * storageHeader;
+    return (unitSize + unitAlignment - 1) / unitAlignment * unitAlignment;
 }
+
+// What a block starts with: the one made before it, and where its units
+// end. Deleting a unit asks the blocks whether it is theirs, so a unit
+// needs no word of its own that tells where it came from.
+struct BlockHeader {
+    const BlockHeader *next;
+    const char *end;
+};
+constexpr std::size_t blockHeaderSize = storageSize(sizeof(BlockHeader));
 
 } // namespace
 
@@ -78,9 +144,23 @@ UnitBlocks *UnitBlocks::current()
 namespace
 {
 
-// Every block ever made, linked through its first word: the blocks are never
+// Every block ever made, linked through its header: the blocks are never
 // freed, and stay reachable for leak checkers after their units are gone.
-std::atomic<void *> allUnitBlocks{nullptr};
+// A header is written before the block is published and never changed.
+std::atomic<const BlockHeader *> allUnitBlocks{nullptr};
+
+bool inUnitBlock(const void *unit)
+{
+    // Only units made outside the registry are ever deleted, and few blocks
+    // are made: a walk of them all costs less than a word in every unit.
+    const auto *const address = static_cast<const char *>(unit);
+    for (const BlockHeader *block = allUnitBlocks.load(std::memory_order_acquire); block; block = block->next) {
+        const auto *const begin = reinterpret_cast<const char *>(block) + blockHeaderSize;
+        if (!std::less<const char *>()(address, begin) && std::less<const char *>()(address, block->end))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -90,13 +170,29 @@ void UnitBlocks::reserve(std::size_t count, std::size_t unitSize)
     if (std::size_t(m_end - m_next) >= size || size == 0)
         return;
     // The rest of the last block stays unused.
-    char *const block = static_cast<char *>(::operator new(storageHeader + size));
-    void *next = allUnitBlocks.load(std::memory_order_relaxed);
-    do {
-        *reinterpret_cast<void **>(block) = next;
-    } while (!allUnitBlocks.compare_exchange_weak(next, block, std::memory_order_release, std::memory_order_relaxed));
-    m_next = block + storageHeader;
+    char *const block = static_cast<char *>(::operator new(blockHeaderSize + size));
+    auto *const header = new (block)
+        BlockHeader{allUnitBlocks.load(std::memory_order_relaxed), block + blockHeaderSize + size};
+    while (!allUnitBlocks.compare_exchange_weak(header->next, header, std::memory_order_release,
+                                                std::memory_order_relaxed)) {
+    }
+    m_next = block + blockHeaderSize;
     m_end = m_next + size;
+    // A small block is left to fault in as it is used.
+    m_mapped = size >= 2 * mappingStep ? m_next : m_end;
+}
+
+void UnitBlocks::mapAhead(const char *end)
+{
+    const char *const target = std::min<const char *>(m_end, std::max(end, m_mapped + mappingStep));
+#if defined(MADV_POPULATE_WRITE)
+    // Where the kernel does not know the request, the pages fault in as
+    // they are used, as anywhere else.
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(m_mapped) & ~(pageSize - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(target) + pageSize - 1) & ~(pageSize - 1);
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+    m_mapped = target;
 }
 
 void *UnitBlocks::allocate(std::size_t unitSize)
@@ -108,25 +204,22 @@ void *UnitBlocks::allocate(std::size_t unitSize)
         reserve(unitBlockSize / size, unitSize);
     void *const storage = m_next;
     m_next += size;
+    if (m_next > m_mapped)
+        mapAhead(m_next);
     return storage;
 }
 
 void *UnitPrivate::operator new(std::size_t size)
 {
     UnitBlocks *const blocks = UnitBlocks::current();
-    void *storage = blocks ? blocks->allocate(size) : nullptr;
-    const UnitStorage kind = storage ? UnitStorage::InBlock : UnitStorage::OwnAllocation;
-    if (!storage)
-        storage = ::operator new(storageHeader + size);
-    *static_cast<UnitStorage *>(storage) = kind;
-    return static_cast<char *>(storage) + storageHeader;
+    void *const storage = blocks ? blocks->allocate(size) : nullptr;
+    return storage ? storage : ::operator new(size);
 }
 
 void UnitPrivate::operator delete(void *unit)
 {
-    void *const storage = static_cast<char *>(unit) - storageHeader;
-    if (*static_cast<const UnitStorage *>(storage) == UnitStorage::OwnAllocation)
-        ::operator delete(storage);
+    if (!inUnitBlock(unit))
+        ::operator delete(unit);
 }
 
 Unit::Unit() = default;
@@ -222,7 +315,7 @@ QString UnitPrivate::toString(double value, int fieldWidth, char format, int pre
 QString UnitPrivate::toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar,
                                     const QLocale *locale) const
 {
-    return AmountRenderer::renderWithSymbol(m_symbolFormat, m_symbol, value, boundedFieldWidth(fieldWidth), format,
+    return AmountRenderer::renderWithSymbol(*m_symbolFormat, m_symbol, value, boundedFieldWidth(fieldWidth), format,
                                             boundedPrecision(precision), fillChar, locale);
 }
 

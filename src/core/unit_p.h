@@ -24,7 +24,7 @@ public:
     // The handle of a unit: Unit's own constructor is private.
     static Unit handle(UnitPrivate *unit) { return Unit(unit); }
 
-    UnitPrivate() = default;
+    UnitPrivate();
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
                 const QString &description, const QString &synonyms,
                 const TranslatableText &symbolFormat, const TranslatableText &realFormat,
@@ -56,17 +56,11 @@ public:
     QString toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar,
                            const QLocale *locale = nullptr) const;
 
+    /// The symbol format, shared by every unit that has the same message.
+    const TranslatableText &symbolFormat() const { return *m_symbolFormat; }
+
     CategoryId m_categoryId = InvalidCategory;
     UnitId m_id = InvalidUnit;
-    std::atomic<double> m_multiplier{1.0};
-    QString m_symbol;
-    QString m_description;
-    QString m_synonyms;
-    TranslatableText m_symbolFormat;
-    TranslatableText m_realFormat;
-    TranslatableText m_integerFormat;
-    // Not owning: the category owns its units.
-    UnitCategoryPrivate *m_category = nullptr;
     // Set for every unit of the registry once it is built.
     bool m_ownedByRegistry = false;
     // m_synonyms is static data (set when the unit is added to a category).
@@ -75,10 +69,23 @@ public:
     // amount may hold it. Set from the class by createUnit().
     bool m_addable = true;
     static constexpr bool addable = true;
+    std::atomic<double> m_multiplier{1.0};
+    QString m_symbol;
+    QString m_description;
+    QString m_synonyms;
+    TranslatableText m_realFormat;
+    TranslatableText m_integerFormat;
+    // Not owning: the category owns its units.
+    UnitCategoryPrivate *m_category = nullptr;
     // The synonyms as the table writes them, before translation; null for
     // units not built from a table. Tells a language's own names from the
     // English ones its catalogue keeps.
     const char *m_sourceSynonyms = nullptr;
+
+private:
+    // Never freed, one per message: every unit of a category has the same
+    // one, and a copy in each was a fifth of the unit.
+    const TranslatableText *m_symbolFormat;
 };
 
 // Places the units made on this thread, while it is in force, a few to a
@@ -94,14 +101,21 @@ public:
     UnitBlocks &operator=(const UnitBlocks &) = delete;
 
     static UnitBlocks *current();
-    /// Makes room for @p count units of @p unitSize bytes in one block.
+    /// Makes room for @p count units of @p unitSize bytes in one block. A
+    /// large block is mapped a few pages at a time, just ahead of the units
+    /// placed in it: a fault at each fresh page cost more than placing the
+    /// page's units, and room never used is never mapped.
     void reserve(std::size_t count, std::size_t unitSize);
     void *allocate(std::size_t size);
 
 private:
+    void mapAhead(const char *end);
+
     UnitBlocks *m_previous;
     char *m_next = nullptr;
     char *m_end = nullptr;
+    // The block's pages are mapped up to here.
+    const char *m_mapped = nullptr;
 };
 
 } // namespace Velmora

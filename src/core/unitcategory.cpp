@@ -150,17 +150,22 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count,
     std::vector<UnitsById::Entry> byId;
     byId.reserve(count);
     const qsizetype firstUnit = m_units.size();
-    m_units.reserve(m_units.size() + qsizetype(count));
+    // Sized once and filled in place: appending one by one cost more than
+    // the rest of the loop.
+    m_units.resize(firstUnit + qsizetype(count));
+    Unit *const added = m_units.data() + firstUnit;
     m_mostCommonUnits.reserve(m_mostCommonUnits.size()
                               + qsizetype(std::count_if(units, units + count, [](const UnitWithRole &unit) {
                                     return unit.role != PlainUnit;
                                 })));
     for (std::size_t i = 0; i < count; ++i) {
         const Unit &unit = units[i].unit;
-        unit.d->m_category = this;
-        unit.d->m_staticSynonyms = units[i].staticSynonyms;
-        byId.push_back({unit.id(), unit.d.data()});
-        m_units.append(unit);
+        UnitPrivate *const d = unit.d.data();
+        d->m_category = this;
+        d->m_staticSynonyms = units[i].staticSynonyms;
+        byId.push_back({d->m_id, d});
+        // The handle's pointer, assigned inline.
+        added[i].d = unit.d;
         if (units[i].role != PlainUnit)
             m_mostCommonUnits.append(unit);
         if (units[i].role == DefaultUnit)
