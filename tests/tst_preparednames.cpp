@@ -107,11 +107,11 @@ void TestPreparedNames::tables()
             prepared = prepared && UnitPrivate::get(unit)->m_staticSynonyms;
     }
     QVERIFY2(bool(d->m_nameHashes) == prepared, qPrintable(category.name()));
-    const std::vector<UnitsByName::AddedName> &added = d->m_unitsByName.addedNames();
+    const UnitsByName::AddedNames &added = d->m_unitsByName.addedNames();
 
     UnitsByName split(d->m_units);
     split.addNamesOf(0);
-    const std::vector<UnitsByName::AddedName> &atRunTime = split.addedNames();
+    const UnitsByName::AddedNames &atRunTime = split.addedNames();
     QCOMPARE(added.size(), atRunTime.size());
     QVERIFY(!added.empty());
     for (std::size_t i = 0; i < added.size(); ++i) {

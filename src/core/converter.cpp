@@ -161,17 +161,16 @@ void ConverterPrivate::fillNameIndex() const
         UnitCategoryPrivate *const c = category.d.data();
         ++ordinal;
         const UnitsByName &byName = c->m_unitsByName;
-        const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
+        const UnitsByName::AddedNames &added = byName.addedNames();
         // Hashed by the compiler where the names are the tables' own.
         const quint32 *const hashes = c->m_nameHashes;
         const Unit *const units = c->m_units.constData();
-        for (auto it = added.crbegin(); it != added.crend(); ++it) {
+        for (std::size_t i = added.size(); i-- > 0;) {
             // What byName.nameOf() and unitOf() give, without clamping a
             // range that addNamesOf() made inside the list.
-            UnitPrivate *const unit = UnitPrivate::get(units[it->unit]);
-            const QStringView name = QStringView(unit->m_synonyms).sliced(it->start, it->length);
-            const int position = hashes ? m_byName.positionOf(name, hashes[added.crend() - it - 1])
-                                        : m_byName.positionOf(name);
+            UnitPrivate *const unit = UnitPrivate::get(units[added[i].unit]);
+            const QStringView name = QStringView(unit->m_synonyms).sliced(added[i].start, added[i].length);
+            const int position = hashes ? m_byName.positionOf(name, hashes[i]) : m_byName.positionOf(name);
             if (decidedBy[std::size_t(position)] == ordinal)
                 continue;
             decidedBy[std::size_t(position)] = ordinal;

@@ -197,14 +197,25 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count,
                                            });
 }
 
+void UnitsByName::ownNames()
+{
+    if (m_added.m_first != m_ownNames.data())
+        m_ownNames.assign(m_added.begin(), m_added.end());
+}
+
 void UnitsByName::addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count)
 {
     if (firstUnit == 0 && m_added.empty()) {
-        m_added.assign(names, names + count);
+        // The prepared tables live as long as the process: viewed, not copied.
+        m_added.m_first = names;
+        m_added.m_count = count;
     } else {
-        m_added.reserve(m_added.size() + count);
+        ownNames();
+        m_ownNames.reserve(m_ownNames.size() + count);
         for (std::size_t i = 0; i < count; ++i)
-            m_added.push_back({quint32(firstUnit) + names[i].unit, names[i].start, names[i].length});
+            m_ownNames.push_back({quint32(firstUnit) + names[i].unit, names[i].start, names[i].length});
+        m_added.m_first = m_ownNames.data();
+        m_added.m_count = m_ownNames.size();
     }
     m_entries.clear();
     m_sorted.store(false, std::memory_order_relaxed);
@@ -212,8 +223,9 @@ void UnitsByName::addSplitNames(qsizetype firstUnit, const AddedName *names, std
 
 void UnitsByName::addNamesOf(qsizetype firstUnit)
 {
+    ownNames();
     // About four names a unit; one reservation instead of several growths.
-    m_added.reserve(m_added.size() + 4 * std::size_t(m_units.size() - firstUnit));
+    m_ownNames.reserve(m_ownNames.size() + 4 * std::size_t(m_units.size() - firstUnit));
     for (qsizetype u = firstUnit; u < m_units.size(); ++u) {
         // Split at every ';', empty parts dropped. Positions fit 32 bits: a
         // list that long is no list of names, and is not searched.
@@ -225,10 +237,12 @@ void UnitsByName::addNamesOf(qsizetype firstUnit)
         for (qsizetype start = 0; start <= length;) {
             const qsizetype end = Utf16Words::nextSeparator(text, start, length);
             if (end > start)
-                m_added.push_back({quint32(u), quint32(start), quint32(end - start)});
+                m_ownNames.push_back({quint32(u), quint32(start), quint32(end - start)});
             start = end + 1;
         }
     }
+    m_added.m_first = m_ownNames.data();
+    m_added.m_count = m_ownNames.size();
     m_entries.clear();
     m_sorted.store(false, std::memory_order_relaxed);
 }

@@ -65,6 +65,22 @@ public:
         quint32 start;
         quint32 length;
     };
+    // The names as added: a prepared table's own static array while a
+    // category has only those, else a list of the category's own.
+    class AddedNames
+    {
+    public:
+        const AddedName *begin() const { return m_first; }
+        const AddedName *end() const { return m_first + m_count; }
+        std::size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const AddedName &operator[](std::size_t i) const { return m_first[i]; }
+
+    private:
+        friend class UnitsByName;
+        const AddedName *m_first = nullptr;
+        std::size_t m_count = 0;
+    };
 
     explicit UnitsByName(const QList<Unit> &units)
         : m_units(units)
@@ -78,7 +94,8 @@ public:
     void addNamesOf(qsizetype firstUnit);
     /// Takes the names of the owner's units from @p firstUnit on as
     /// addNamesOf() would split them, split beforehand; each name's unit
-    /// counts from @p firstUnit.
+    /// counts from @p firstUnit. @p names must outlive this list: the first
+    /// names a list takes are viewed, not copied.
     void addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count);
 
     UnitPrivate *find(QStringView name) const;
@@ -91,7 +108,7 @@ public:
     std::vector<Entry>::const_iterator end() const { return entries().cend(); }
 
     /// Every name in the order of addition, duplicates included.
-    const std::vector<AddedName> &addedNames() const { return m_added; }
+    const AddedNames &addedNames() const { return m_added; }
     QStringView nameOf(const AddedName &added) const;
     UnitPrivate *unitOf(const AddedName &added) const { return UnitPrivate::get(m_units[added.unit]); }
     UnitPrivate *unitOf(const Entry &entry) const { return UnitPrivate::get(m_units[entry.position]); }
@@ -100,8 +117,12 @@ private:
     const std::vector<Entry> &entries() const;
     void sortNames() const;
 
+    // Copies the viewed names into m_ownNames, to append to them.
+    void ownNames();
+
     const QList<Unit> &m_units;
-    std::vector<AddedName> m_added;
+    AddedNames m_added;
+    std::vector<AddedName> m_ownNames;
     mutable std::vector<Entry> m_entries;
     mutable std::atomic<bool> m_sorted{false};
     mutable std::mutex m_sortLock;

@@ -422,7 +422,7 @@ UnitIndex::UnitIndex()
         // view the units' lists, which live as long as the index.
         const int firstName = int(m_exactNames.size());
         const UnitsByName &byName = c->m_unitsByName;
-        const std::vector<UnitsByName::AddedName> &added = byName.addedNames();
+        const UnitsByName::AddedNames &added = byName.addedNames();
         const quint32 *const hashes = c->m_nameHashes;
         unindexed.clear();
         for (std::size_t i = added.size(); i-- > 0;) {
