@@ -174,7 +174,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count,
     // The hashes stay true only while they cover every name.
     m_nameHashes = names && m_unitsByName.isEmpty() ? hashes : nullptr;
     if (names)
-        m_unitsByName.addSplitNames(firstUnit, names, nameCount);
+        m_unitsByName.addSplitNames(firstUnit, names, nameCount, hashes != nullptr);
     else
         m_unitsByName.addNamesOf(firstUnit);
 
@@ -203,9 +203,9 @@ void UnitsByName::ownNames()
         m_ownNames.assign(m_added.begin(), m_added.end());
 }
 
-void UnitsByName::addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count)
+void UnitsByName::addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count, bool staticNames)
 {
-    if (firstUnit == 0 && m_added.empty()) {
+    if (staticNames && firstUnit == 0 && m_added.empty()) {
         // The prepared tables live as long as the process: viewed, not copied.
         m_added.m_first = names;
         m_added.m_count = count;

@@ -94,9 +94,9 @@ public:
     void addNamesOf(qsizetype firstUnit);
     /// Takes the names of the owner's units from @p firstUnit on as
     /// addNamesOf() would split them, split beforehand; each name's unit
-    /// counts from @p firstUnit. @p names must outlive this list: the first
-    /// names a list takes are viewed, not copied.
-    void addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count);
+    /// counts from @p firstUnit. Names in static storage (@p staticNames),
+    /// the first a list takes, are viewed instead of copied.
+    void addSplitNames(qsizetype firstUnit, const AddedName *names, std::size_t count, bool staticNames = false);
 
     UnitPrivate *find(QStringView name) const;
     bool contains(QStringView name) const { return find(name) != nullptr; }
@@ -187,7 +187,8 @@ public:
     /// default.
     void addUnits(const UnitWithRole *units, std::size_t count);
     /// The same, with the units' names split and hashed beforehand
-    /// (UnitsByName::addSplitNames()); @p hashes are kept for the registry.
+    /// (UnitsByName::addSplitNames()); @p hashes, given only with names in
+    /// static storage, are kept for the registry, as are those names.
     void addUnits(const UnitWithRole *units, std::size_t count, const UnitsByName::AddedName *names,
                   const quint32 *hashes, std::size_t nameCount);
 
