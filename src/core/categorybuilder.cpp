@@ -208,16 +208,6 @@ private:
     QChar *m_end;
 };
 
-// A category whose names the builder split: it keeps their list, which its
-// name table views, for as long as it lives.
-class CategoryOwningNames final : public UnitCategoryPrivate
-{
-public:
-    using UnitCategoryPrivate::UnitCategoryPrivate;
-
-    std::vector<AddedName> m_splitNames;
-};
-
 inline QString renderTableText(QByteArrayView translated, const TableText &text, TextBlock &block)
 {
     return translated.data() ? block.take(translated) : sourceTableText(text);
@@ -237,8 +227,10 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
     const char *const translatedDescription = translatedTableText(
         category.descriptionContext, contextLengthOf(category.descriptionContext), category.description, catalogue);
     const QString name = translatedName ? QString::fromUtf8(translatedName) : sourceTableText(category.name);
-    const QString description = translatedDescription ? QString::fromUtf8(translatedDescription)
-                                                      : sourceTableText(category.description);
+    const QString description =
+        translatedDescription ? QString::fromUtf8(translatedDescription) : sourceTableText(category.description);
+    UnitCategoryPrivate *dd = (create ? create : &createCategory<UnitCategoryPrivate>)(category.id, name, description);
+    const UnitCategory result = UnitCategoryPrivate::handle(dd);
     const TranslatableText symbolFormat =
         makeContextText(translationDomain, category.symbolFormatContext, category.symbolFormat);
     const UnitContexts commonContexts{category.symbolContext, descriptionContext, synonymsContext,
@@ -290,13 +282,6 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
     // compiler split them where it did.
     const bool splitHere = synonymsTranslated || (catalogue && !names.count);
     std::vector<AddedName> splitNamesOfRows;
-    // The names split here need an owner that lives as long as the category.
-    CategoryOwningNames *const owner = splitHere && !create ? new CategoryOwningNames(category.id, name, description)
-                                                            : nullptr;
-    UnitCategoryPrivate *const dd = owner
-        ? owner
-        : (create ? create : &createCategory<UnitCategoryPrivate>)(category.id, name, description);
-    const UnitCategory result = UnitCategoryPrivate::handle(dd);
     if (splitHere)
         splitNamesOfRows.reserve(2 * (names.count + 4 * rowCount));
     // The rows' prepared names, row after row.
@@ -378,11 +363,9 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
         addRows(std::false_type());
     if (names.count && !synonymsTranslated)
         dd->addUnits(units.data(), units.size(), names.names, names.hashes, names.count);
-    else if (owner && !splitNamesOfRows.empty()) {
-        // Exactly as many as there are: the list lives as long as the category.
-        owner->m_splitNames.assign(splitNamesOfRows.cbegin(), splitNamesOfRows.cend());
-        dd->addUnits(units.data(), units.size(), owner->m_splitNames.data(), nullptr, owner->m_splitNames.size());
-    } else
+    else if (splitHere && !splitNamesOfRows.empty())
+        dd->addUnits(units.data(), units.size(), splitNamesOfRows.data(), nullptr, splitNamesOfRows.size());
+    else
         dd->addUnits(units.data(), units.size());
     return result;
 }
