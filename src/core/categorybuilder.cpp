@@ -64,8 +64,10 @@ inline bool isSourceText(QByteArrayView translation, const TableText &text)
 // The untranslated text, without a copy of what the compiler prepared.
 inline QString sourceTableText(const TableText &text)
 {
+    // What QString::fromRawData() makes, without the call: one per text.
     if (text.utf16)
-        return text.length ? QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16), text.length) : QString();
+        return text.length ? QString(QString::DataPointer(nullptr, const_cast<char16_t *>(text.utf16), text.length))
+                           : QString();
     return text.utf8 ? QString::fromUtf8(text.utf8) : QString();
 }
 
@@ -327,11 +329,16 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
                 renderTableText(texts ? texts[1] : QByteArrayView(), row.description, block),
                 synonymsOfRow(),
                 symbolFormat,
-                row.contexts ? makeContextText(translationDomain, contexts.realFormat, row.realFormat)
-                             : makeContextText(translationDomain, realFormatContext, realContextLength, row.realFormat),
-                row.contexts ? makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural)
-                             : makePluralText(translationDomain, integerFormatContext, integerContextLength,
-                                              row.singular, row.plural),
+                row.contexts
+                    ? makeContextText(translationDomain, contexts.realFormat, contextLengthOf(contexts.realFormat),
+                                      row.realFormat.text, row.realFormat.length)
+                    : makeContextText(translationDomain, realFormatContext, realContextLength, row.realFormat.text,
+                                      row.realFormat.length),
+                row.contexts
+                    ? makePluralText(translationDomain, contexts.integerFormat, contextLengthOf(contexts.integerFormat),
+                                     row.singular.text, row.singular.length, row.plural.text)
+                    : makePluralText(translationDomain, integerFormatContext, integerContextLength, row.singular.text,
+                                     row.singular.length, row.plural.text),
             };
             // The prepared names of a row are passed over whether it uses them
             // or not.
