@@ -2,6 +2,8 @@
 // The amount formats of a unit table carry the lengths the compiler measured:
 // each unit's formats are the messages that measuring the texts at run time
 // gives, for rows with the common contexts and with contexts of their own.
+// A category's name and description share one block, each as
+// QString::fromUtf8 decodes it alone.
 #include <QTest>
 
 #include "categorybuilder_p.h"
@@ -71,6 +73,8 @@ class TestRowFormats : public QObject
 private Q_SLOTS:
     void formats_data();
     void formats();
+    void categoryTexts_data();
+    void categoryTexts();
 };
 
 void TestRowFormats::formats_data()
@@ -111,6 +115,52 @@ void TestRowFormats::formats()
     for (const int count : {1, 3}) {
         QCOMPARE(unit->m_integerFormat.withArgument(count).toString(), integerFormat.withArgument(count).toString());
     }
+}
+
+void TestRowFormats::categoryTexts_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<bool>("nullDescription");
+
+    QTest::newRow("ASCII") << QByteArray("Length") << QByteArray("Distances and lengths") << false;
+    QTest::newRow("non-ASCII") << QByteArray("Fläche") << QByteArray("Flächen, µm²") << false;
+    QTest::newRow("empty description") << QByteArray("Empty") << QByteArray("") << false;
+    QTest::newRow("no description") << QByteArray("None") << QByteArray() << true;
+    QTest::newRow("beyond the BMP") << QByteArray("\xf0\x9d\x84\x9e clef") << QByteArray("x\xf0\x9d\x84\x9e") << false;
+    QTest::newRow("sixteen bytes and more")
+        << QByteArray("abcdefghijklmnopq") << QByteArray("abcdefghijklmnop") << false;
+}
+
+void TestRowFormats::categoryTexts()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, description);
+    QFETCH(bool, nullDescription);
+
+    const CategoryDescription described{
+        CategoryId(9003),
+        nullptr,
+        name.constData(),
+        nullptr,
+        nullDescription ? nullptr : description.constData(),
+        "%1 value, %2 unit symbol (test)",
+        "%1 %2",
+        symbolContext,
+    };
+    const UnitCategory category = buildCategory(described, testUnits);
+    const QString expectedName = QString::fromUtf8(name.constData());
+    const QString expectedDescription = nullDescription ? QString() : QString::fromUtf8(description.constData());
+    QCOMPARE(category.name(), expectedName);
+    QCOMPARE(category.name().isNull(), expectedName.isNull());
+    QCOMPARE(category.name().size(), expectedName.size());
+    QCOMPARE(category.description(), expectedDescription);
+    QCOMPARE(category.description().isNull(), expectedDescription.isNull());
+    QCOMPARE(category.description().isEmpty(), expectedDescription.isEmpty());
+    // Each ends where it ends: the block holds a terminating zero after each.
+    QCOMPARE(category.name().constData()[category.name().size()], QChar(0));
+    if (!expectedDescription.isNull())
+        QCOMPARE(category.description().constData()[category.description().size()], QChar(0));
 }
 
 QTEST_GUILESS_MAIN(TestRowFormats)

@@ -228,9 +228,14 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
                                                            category.name, catalogue);
     const char *const translatedDescription = translatedTableText(
         category.descriptionContext, contextLengthOf(category.descriptionContext), category.description, catalogue);
-    const QString name = translatedName ? QString::fromUtf8(translatedName) : sourceTableText(category.name);
-    const QString description =
-        translatedDescription ? QString::fromUtf8(translatedDescription) : sourceTableText(category.description);
+    // Both decoded into one block: an allocation fewer per category.
+    const char *const nameText = translatedName ? translatedName : category.name;
+    const char *const descriptionText = translatedDescription ? translatedDescription : category.description;
+    const QByteArrayView nameBytes(nameText);
+    const QByteArrayView descriptionBytes(descriptionText);
+    TextBlock categoryTexts(nameBytes.size() + descriptionBytes.size() + 2);
+    const QString name = nameText ? categoryTexts.take(nameBytes) : QString();
+    const QString description = descriptionText ? categoryTexts.take(descriptionBytes) : QString();
     UnitCategoryPrivate *dd = (create ? create : &createCategory<UnitCategoryPrivate>)(category.id, name, description);
     const UnitCategory result = UnitCategoryPrivate::handle(dd);
     const TranslatableText symbolFormat =
