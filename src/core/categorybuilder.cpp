@@ -64,8 +64,10 @@ inline bool isSourceText(QByteArrayView translation, const TableText &text)
 // The untranslated text, without a copy of what the compiler prepared.
 inline QString sourceTableText(const TableText &text)
 {
+    // What QString::fromRawData() makes, without the call: one per text.
     if (text.utf16)
-        return text.length ? QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16), text.length) : QString();
+        return text.length ? QString(QString::DataPointer(nullptr, const_cast<char16_t *>(text.utf16), text.length))
+                           : QString();
     return text.utf8 ? QString::fromUtf8(text.utf8) : QString();
 }
 
@@ -226,9 +228,14 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
                                                            category.name, catalogue);
     const char *const translatedDescription = translatedTableText(
         category.descriptionContext, contextLengthOf(category.descriptionContext), category.description, catalogue);
-    const QString name = translatedName ? QString::fromUtf8(translatedName) : sourceTableText(category.name);
-    const QString description =
-        translatedDescription ? QString::fromUtf8(translatedDescription) : sourceTableText(category.description);
+    // Both decoded into one block: an allocation fewer per category.
+    const char *const nameText = translatedName ? translatedName : category.name;
+    const char *const descriptionText = translatedDescription ? translatedDescription : category.description;
+    const QByteArrayView nameBytes(nameText);
+    const QByteArrayView descriptionBytes(descriptionText);
+    TextBlock categoryTexts(nameBytes.size() + descriptionBytes.size() + 2);
+    const QString name = nameText ? categoryTexts.take(nameBytes) : QString();
+    const QString description = descriptionText ? categoryTexts.take(descriptionBytes) : QString();
     UnitCategoryPrivate *dd = (create ? create : &createCategory<UnitCategoryPrivate>)(category.id, name, description);
     const UnitCategory result = UnitCategoryPrivate::handle(dd);
     const TranslatableText symbolFormat =
@@ -327,11 +334,16 @@ UnitCategory buildCategory(const CategoryDescription &category, const UnitRow *r
                 renderTableText(texts ? texts[1] : QByteArrayView(), row.description, block),
                 synonymsOfRow(),
                 symbolFormat,
-                row.contexts ? makeContextText(translationDomain, contexts.realFormat, row.realFormat)
-                             : makeContextText(translationDomain, realFormatContext, realContextLength, row.realFormat),
-                row.contexts ? makePluralText(translationDomain, contexts.integerFormat, row.singular, row.plural)
-                             : makePluralText(translationDomain, integerFormatContext, integerContextLength,
-                                              row.singular, row.plural),
+                row.contexts
+                    ? makeContextText(translationDomain, contexts.realFormat, contextLengthOf(contexts.realFormat),
+                                      row.realFormat.text, row.realFormat.length)
+                    : makeContextText(translationDomain, realFormatContext, realContextLength, row.realFormat.text,
+                                      row.realFormat.length),
+                row.contexts
+                    ? makePluralText(translationDomain, contexts.integerFormat, contextLengthOf(contexts.integerFormat),
+                                     row.singular.text, row.singular.length, row.plural.text)
+                    : makePluralText(translationDomain, integerFormatContext, integerContextLength, row.singular.text,
+                                     row.singular.length, row.plural.text),
             };
             // The prepared names of a row are passed over whether it uses them
             // or not.

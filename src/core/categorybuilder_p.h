@@ -126,6 +126,20 @@ struct UnitContexts {
     const char *integerFormat;
 };
 
+// A format of a table row, with the length the compiler measured: a literal,
+// or null for none.
+struct RowText {
+    template<std::size_t Size>
+    constexpr RowText(const char (&literal)[Size])
+        : text(literal)
+        , length(quint32(Size - 1))
+    {
+    }
+    constexpr RowText(std::nullptr_t) { }
+    const char *text = nullptr;
+    quint32 length = 0;
+};
+
 // One row of a category's unit table.
 struct UnitRow {
     UnitId id;
@@ -133,9 +147,9 @@ struct UnitRow {
     double factor;
     UnitRole role;
     TableText description;
-    const char *realFormat;
-    const char *singular;
-    const char *plural;
+    RowText realFormat;
+    RowText singular;
+    RowText plural;
     TableText synonyms;
     // Null for a plain unit.
     UnitFactory create;

@@ -211,9 +211,14 @@ void UnitsByName::addSplitNames(qsizetype firstUnit, const AddedName *names, std
         m_added.m_count = count;
     } else {
         ownNames();
-        m_ownNames.reserve(m_ownNames.size() + count);
-        for (std::size_t i = 0; i < count; ++i)
-            m_ownNames.push_back({quint32(firstUnit) + names[i].unit, names[i].start, names[i].length});
+        const std::size_t first = m_ownNames.size();
+        // Copied as one block: one push_back per name showed in a translated
+        // start-up.
+        m_ownNames.insert(m_ownNames.end(), names, names + count);
+        if (firstUnit != 0) {
+            for (std::size_t i = first; i < m_ownNames.size(); ++i)
+                m_ownNames[i].unit += quint32(firstUnit);
+        }
         m_added.m_first = m_ownNames.data();
         m_added.m_count = m_ownNames.size();
     }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #include <QLocale>
+#include <QStringDecoder>
 
 #include "categories_p.h"
 #include "categorybuilder_p.h"
 #include "currencycategory_p.h"
 #include "ratetable_p.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -47,7 +49,25 @@ struct CurrencyRow {
     StaticText utf16Code;
     StaticText utf16Name;
     StaticText utf16Synonyms;
+    // The catalogue keys of the name and the synonyms, hashed by the
+    // compiler, and the UTF-8 lengths of the texts and the synonyms' context.
+    quint32 nameHash;
+    quint32 synonymsHash;
+    quint16 nameLength;
+    quint16 synonymsLength;
+    quint16 synonymsContextLength;
 };
+
+// The catalogue key hash of a context and text, both arrays: their lengths
+// are known without a look at their addresses, which GCC cannot compare at
+// compile time when it instruments them for a sanitizer.
+template<std::size_t ContextSize, std::size_t TextSize>
+constexpr quint32 keyHash(const char (&context)[ContextSize], const char (&text)[TextSize])
+{
+    static_assert(ContextSize > 1, "every currency text has a context");
+    return quint32(
+        catalogueHash(catalogueHash(catalogueHash(0, context, ContextSize - 1), "\004", 1), text, TextSize - 1));
+}
 
 // The halves of a marker that stands for two fields.
 #define VELMORA_FIRST(first, second) first
@@ -58,10 +78,14 @@ struct CurrencyRow {
 #define VELMORA_NO_TERRITORY QLocale::AnyTerritory, ""
 #define VELMORA_SIGN(sign) ";" sign
 #define VELMORA_NO_SIGN ""
-#define VELMORA_CURRENCY(id, code, factor, role, territory, sign, name, synonyms, integerFormat, realFormat)      \
-    {id, factor, role, VELMORA_FIRST(territory), name, synonyms, integerFormat, realFormat, VELMORA_UTF16(sign),  \
-     VELMORA_UTF16(VELMORA_SECOND(territory)), VELMORA_UTF16(code), VELMORA_UTF16(name),                          \
-     VELMORA_UTF16(VELMORA_SECOND(synonyms) ";" code sign VELMORA_SECOND(territory) ";" name)}
+#define VELMORA_CURRENCY(id, code, factor, role, territory, sign, name, synonyms, integerFormat, realFormat)        \
+    {                                                                                                               \
+        id, factor, role, VELMORA_FIRST(territory), name, synonyms, integerFormat, realFormat, VELMORA_UTF16(sign), \
+            VELMORA_UTF16(VELMORA_SECOND(territory)), VELMORA_UTF16(code), VELMORA_UTF16(name),                     \
+            VELMORA_UTF16(VELMORA_SECOND(synonyms) ";" code sign VELMORA_SECOND(territory) ";" name),               \
+            keyHash(currencyNameContext, name), keyHash(synonyms), quint16(sizeof(name) - 1),                       \
+            quint16(sizeof(VELMORA_SECOND(synonyms)) - 1), quint16(sizeof(VELMORA_FIRST(synonyms)) - 1)             \
+    }
 
 // A string over static UTF-16, without a copy.
 QString staticString(StaticText text)
@@ -205,6 +229,9 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
     units.reserve(std::size(currencyUnits));
     if (UnitBlocks *const blocks = UnitBlocks::current())
         blocks->reserve(std::size(currencyUnits), sizeof(UnitPrivate));
+    // The scope looks the rows' texts up by the keys the compiler hashed;
+    // without one (a category built outside the registry) gettext answers.
+    const bool keyed = scope && qstrcmp(scope->domain(), translationDomain) == 0;
     bool allPrepared = true;
     for (const CurrencyRow &row : currencyUnits) {
         const QString code = staticString(row.utf16Code);
@@ -212,12 +239,55 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
             row.territory != QLocale::AnyTerritory ? QLocale::territoryToString(row.territory) : QString();
         QString description;
         QString synonyms;
-        // Without a catalogue the list is the prepared one, unless QLocale
-        // names the territory differently than it did when it was written.
-        const bool prepared = !catalogue && territory == withoutSeparator(row.territoryName);
+        // Null where the text stays as it is written.
+        const char *translatedName = nullptr;
+        const char *translatedSynonyms = nullptr;
+        const QByteArrayView sourceName(row.name, row.nameLength);
+        const QByteArrayView sourceSynonyms(row.synonyms, row.synonymsLength);
+        bool sameName = true;
+        bool sameSynonyms = true;
+        if (catalogue && keyed) {
+            translatedName = scope->translate(currencyNameContext, sizeof currencyNameContext - 1, row.name,
+                                              row.nameLength, row.nameHash);
+            translatedSynonyms = scope->translate(row.synonymsContext, row.synonymsContextLength, row.synonyms,
+                                                  row.synonymsLength, row.synonymsHash);
+            sameName = !translatedName || QByteArrayView(translatedName) == sourceName;
+            sameSynonyms = !translatedSynonyms || QByteArrayView(translatedSynonyms) == sourceSynonyms;
+        }
+        // The list is the prepared one while its texts stay as written,
+        // unless QLocale names the territory differently than it did when it
+        // was written.
+        const bool prepared = (!catalogue || (keyed && sameName && sameSynonyms))
+            && territory == withoutSeparator(row.territoryName);
         if (prepared) {
             description = staticString(row.utf16Name);
             synonyms = staticString(row.utf16Synonyms);
+        } else if (keyed || !catalogue) {
+            description = sameName ? staticString(row.utf16Name) : QString::fromUtf8(translatedName);
+            const QByteArrayView synonymsBytes = sameSynonyms ? sourceSynonyms : QByteArrayView(translatedSynonyms);
+            // Assembled in one buffer, decoded in place: a UTF-8 byte gives
+            // at most one UTF-16 code unit. The name is the description.
+            synonyms = QString(synonymsBytes.size() + code.size() + row.sign.size + territory.size()
+                                   + description.size() + 3,
+                               Qt::Uninitialized);
+            QChar *next = synonyms.data();
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            next = decoder.appendToBuffer(next, synonymsBytes);
+            const auto append = [&next](QStringView text) {
+                std::copy(text.begin(), text.end(), next);
+                next += text.size();
+            };
+            *next++ = QLatin1Char(';');
+            append(code);
+            append(QStringView(row.sign.data, row.sign.size));
+            if (row.territory != QLocale::AnyTerritory) {
+                *next++ = QLatin1Char(';');
+                append(territory);
+            }
+            *next++ = QLatin1Char(';');
+            append(description);
+            synonyms.truncate(next - synonyms.constData());
         } else {
             description = renderMessage(translationDomain, currencyNameContext, row.name);
             const QString translated = renderMessage(translationDomain, row.synonymsContext, row.synonyms);

@@ -45,6 +45,27 @@ TranslatableText makeContextText(const char *domain, const char *context, quint3
     return t;
 }
 
+TranslatableText makeContextText(const char *domain, const char *context, quint32 contextLength, const char *text,
+                                 quint32 textLength)
+{
+    TranslatableText t;
+    t.m_domain = staticText(domain);
+    t.m_text = staticText(text);
+    t.m_textLength = text ? textLength : 0;
+    t.m_context = context ? context : "";
+    t.m_contextLength = context ? contextLength : 0;
+    return t;
+}
+
+TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength, const char *singular,
+                                quint32 singularLength, const char *plural)
+{
+    TranslatableText t = makeContextText(domain, context, contextLength, singular, singularLength);
+    t.m_plural = staticText(plural);
+    t.m_isPlural = true;
+    return t;
+}
+
 TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength, const char *singular,
                                 const char *plural)
 {

@@ -85,6 +85,10 @@ private:
                                             const char *text);
     friend TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength,
                                            const char *singular, const char *plural);
+    friend TranslatableText makeContextText(const char *domain, const char *context, quint32 contextLength,
+                                            const char *text, quint32 textLength);
+    friend TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength,
+                                           const char *singular, quint32 singularLength, const char *plural);
 
     // Every unit keeps three messages: pointers to the static texts and
     // their lengths, never copies of them.
@@ -120,6 +124,12 @@ TranslatableText makePluralText(const char *domain, const char *context, const c
 TranslatableText makeContextText(const char *domain, const char *context, quint32 contextLength, const char *text);
 TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength, const char *singular,
                                 const char *plural);
+// The same with the length of the text (of @p singular) known too: the
+// compiler measured the tables' texts.
+TranslatableText makeContextText(const char *domain, const char *context, quint32 contextLength, const char *text,
+                                 quint32 textLength);
+TranslatableText makePluralText(const char *domain, const char *context, quint32 contextLength, const char *singular,
+                                quint32 singularLength, const char *plural);
 
 /// What makeContextText(domain, context, text).toString() gives (makeText()
 /// for a null context), without building the message. Exported for the
