@@ -188,10 +188,39 @@ struct PreparedNamesView {
     std::size_t count = 0;
 };
 
+// Beside the hashes of a table's names, what matching makes of each: its
+// fold key's length, whether the key is the name itself, the key's hash
+// and the mask of its characters. Only ASCII names are folded here; the
+// others are left to the run time, which folds them as before.
+struct PreparedKey {
+    static constexpr quint32 folded = 0x100; // else fold at run time
+    static constexpr quint32 isName = 0x80;
+    static constexpr quint32 lengthMask = 0x7F;
+    quint32 word = 0;
+    quint32 hash = 0; // StringIndex::hashOf() of the key
+    quint32 maskLow = 0; // bit c % 64 set for each code unit c of the key
+    quint32 maskHigh = 0;
+    // The first four code units of the key, the first most significant,
+    // padded with zeros: Utf16Words::prefixOf() of the key.
+    quint32 prefixLow = 0;
+    quint32 prefixHigh = 0;
+};
+// The quint32 words of a PreparedKey, stored after the names' hashes.
+inline constexpr std::size_t preparedKeyWords = 6;
+
+/// The PreparedKey words of name @p name of @p count prepared names whose
+/// hashes are @p hashes.
+inline const quint32 *preparedKeyOf(const quint32 *hashes, std::size_t count, std::size_t name)
+{
+    return hashes + count + preparedKeyWords * name;
+}
+
 template<std::size_t Count>
 struct PreparedNames {
     std::array<UnitsByName::AddedName, Count> names{};
-    std::array<quint32, Count> hashes{};
+    // The names' hashes, then their PreparedKeys: one array, so that the
+    // pointer to the hashes reaches the keys.
+    std::array<quint32, (1 + preparedKeyWords) * Count> hashes{};
 
     PreparedNamesView view() const { return {names.data(), hashes.data(), Count}; }
 };
@@ -243,14 +272,61 @@ constexpr std::size_t countNames(const Row (&rows)[N])
     return count;
 }
 
+// The fold key of an ASCII name as matching makes it: without spaces, tabs,
+// dots, hyphens, underscores and carets, in lower case. All zeros for a
+// name that is not ASCII or is too long, which the run time folds.
+constexpr PreparedKey prepareKey(const char16_t *text, std::size_t length)
+{
+    // maximumMatchLength in matching; no name comes near it.
+    constexpr std::size_t longest = 64;
+    PreparedKey key;
+    if (length > longest)
+        return key;
+    char16_t folded[longest] = {};
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x80)
+            return key;
+        if (c == u' ' || c == u'\t' || c == u'.' || c == u'-' || c == u'_' || c == u'^')
+            continue;
+        folded[size++] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    bool isName = size == length;
+    quint64 mask = 0;
+    quint64 prefix = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        isName = isName && folded[i] == text[i];
+        mask |= quint64(1) << (folded[i] % 64);
+        if (i < 4)
+            prefix |= quint64(folded[i]) << (16 * (3 - i));
+    }
+    key.word = PreparedKey::folded | (isName ? PreparedKey::isName : 0) | quint32(size);
+    key.hash = StringIndex::hashOf(folded, size);
+    key.maskLow = quint32(mask);
+    key.maskHigh = quint32(mask >> 32);
+    key.prefixLow = quint32(prefix);
+    key.prefixHigh = quint32(prefix >> 32);
+    return key;
+}
+
 template<std::size_t Count, typename Row, std::size_t N>
 constexpr PreparedNames<Count> prepareNames(const Row (&rows)[N])
 {
     PreparedNames<Count> prepared;
     std::size_t i = 0;
     forEachName(rows, N, [&prepared, &i, &rows](std::size_t row, std::size_t start, std::size_t length) {
+        const char16_t *const text = preparedSynonyms(rows[row]).text + start;
         prepared.names[i] = {quint32(row), quint32(start), quint32(length)};
-        prepared.hashes[i] = StringIndex::hashOf(preparedSynonyms(rows[row]).text + start, length);
+        prepared.hashes[i] = StringIndex::hashOf(text, length);
+        const PreparedKey key = prepareKey(text, length);
+        quint32 *const words = prepared.hashes.data() + Count + preparedKeyWords * i;
+        words[0] = key.word;
+        words[1] = key.hash;
+        words[2] = key.maskLow;
+        words[3] = key.maskHigh;
+        words[4] = key.prefixLow;
+        words[5] = key.prefixHigh;
         ++i;
     });
     return prepared;

@@ -323,6 +323,7 @@ UnitIndex::UnitIndex()
     }
     m_units.reserve(unitCount);
     m_exactSections.reserve(std::size_t(categories.size()) + 1);
+    m_preparedSections.reserve(std::size_t(categories.size()));
     m_commonTexts.resize(commonNameCount);
     m_commonTranslated.resize(commonNameCount);
     m_exactNames.reserve(nameCount + 2 * unitCount + 4 * commonNameCount);
@@ -425,22 +426,34 @@ UnitIndex::UnitIndex()
         const UnitsByName::AddedNames &added = byName.addedNames();
         const quint32 *const hashes = c->m_nameHashes;
         unindexed.clear();
+        // The prepared names left out, so that prepareKeys() can tell which
+        // prepared name each indexed one is.
+        const std::size_t firstSkipped = m_skippedNames.size();
+        const auto skip = [&](std::size_t i) {
+            if (hashes)
+                m_skippedNames.push_back(quint32(i));
+        };
         for (std::size_t i = added.size(); i-- > 0;) {
             const QStringView text = byName.nameOf(added[i]);
-            if (text.size() > maximumMatchLength)
+            if (text.size() > maximumMatchLength) {
+                skip(i);
                 continue;
+            }
             if (2 * (m_exactKeys + 1) > m_byExactName.slotCount())
                 growExactTable();
             const std::size_t slot = hashes ? m_byExactName.slotOf(text, hashes[i], keyAt)
                                             : m_byExactName.slotOf(text, keyAt);
             const int last = lastAt(slot);
-            if (last >= 0 && m_exactNames[std::size_t(last)].unit >= firstIndex)
+            if ((last >= 0 && m_exactNames[std::size_t(last)].unit >= firstIndex)
+                || std::any_of(unindexed.cbegin(), unindexed.cend(),
+                               [text](QStringView u) { return sameName(u, text); })) {
+                skip(i);
                 continue;
-            if (std::any_of(unindexed.cbegin(), unindexed.cend(), [text](QStringView u) { return sameName(u, text); }))
-                continue;
+            }
             const int index = places.ownerOf(units, qsizetype(added[i].unit));
             if (index < 0) {
                 unindexed.push_back(text);
+                skip(i);
                 continue;
             }
             const UnitPrivate *const unit = byName.unitOf(added[i]);
@@ -449,6 +462,7 @@ UnitIndex::UnitIndex()
             append(text, slot, last, index, kept ? KeptSynonym : OwnSynonym);
         }
         m_exactSections.emplace_back(firstName, int(m_exactNames.size()));
+        m_preparedSections.push_back({&byName, hashes, added.size(), firstSkipped, m_skippedNames.size()});
         addOtherNames(c, places, addName);
     }
     m_exactSections.emplace_back(int(m_exactNames.size()), int(m_exactNames.size()));
@@ -506,9 +520,19 @@ void UnitIndex::prepareKeys() const
         for (const ExactName &name : m_exactNames)
             textLength += name.length;
         m_keyText.reserve(textLength);
+        findPreparedKeys();
         KeyBuffer caseBuffer;
         KeyBuffer foldBuffer;
         for (std::size_t i = 0; i < count; ++i) {
+            // A prepared name that is its own key, or has none, needs no
+            // folding.
+            if (const quint32 *const prepared = m_preparedKeys[i]) {
+                const quint32 word = prepared[0];
+                if ((word & PreparedKey::isName) || (word & PreparedKey::lengthMask) == 0) {
+                    m_nameKeys[i].length = quint16(word & PreparedKey::lengthMask);
+                    continue;
+                }
+            }
             // Most names are their own fold key, and those keep no copy.
             bool isName = false;
             const QStringView key = nameFoldKey(m_exactNames[i].name(), caseBuffer, foldBuffer, isName);
@@ -540,7 +564,7 @@ void UnitIndex::prepareKeys() const
             for (int a = last; a >= 0; a = m_exactNames[std::size_t(a)].nextOfUnit) {
                 const QStringView key = foldKeyOf(a);
                 if (!key.isEmpty())
-                    ofUnit.push_back({Utf16Words::prefixOf(key) ^ quint64(key.size()), a});
+                    ofUnit.push_back({prefixOf(a, key) ^ quint64(key.size()), a});
             }
             for (const Named &a : ofUnit) {
                 bool first = true;
@@ -555,6 +579,38 @@ void UnitIndex::prepareKeys() const
             }
         }
     });
+}
+
+quint64 UnitIndex::prefixOf(int name, QStringView key) const
+{
+    if (const quint32 *const prepared = m_preparedKeys[std::size_t(name)])
+        return quint64(prepared[4]) | quint64(prepared[5]) << 32;
+    return Utf16Words::prefixOf(key);
+}
+
+void UnitIndex::findPreparedKeys() const
+{
+    m_preparedKeys.assign(m_exactNames.size(), nullptr);
+    for (std::size_t k = 0; k < m_preparedSections.size(); ++k) {
+        const PreparedSection &section = m_preparedSections[k];
+        if (!section.hashes)
+            continue;
+        // The own names are the prepared ones from the last back, but for
+        // those left out.
+        std::size_t skipped = section.firstSkipped;
+        std::size_t a = section.count;
+        for (int i = m_exactSections[k].first; i < m_exactSections[k].second; ++i) {
+            --a;
+            while (skipped < section.skippedEnd && m_skippedNames[skipped] == a) {
+                ++skipped;
+                --a;
+            }
+            Q_ASSERT(section.names->nameOf(section.names->addedNames()[a]).data() == m_exactNames[std::size_t(i)].text);
+            const quint32 *const key = preparedKeyOf(section.hashes, section.count, a);
+            if (key[0] & PreparedKey::folded)
+                m_preparedKeys[std::size_t(i)] = key;
+        }
+    }
 }
 
 void UnitIndex::prepareMatching() const
@@ -581,7 +637,11 @@ void UnitIndex::prepareMatching() const
         for (std::size_t i = count; i-- > 0;) {
             if (m_nameKeys[i].length == 0 || m_nameKeys[i].offset == NameKey::nameItself)
                 continue;
-            int &head = m_byFoldKey.positionAt(m_byFoldKey.slotOf(foldKeyOf(int(i)), keyAt));
+            // The compiler hashed the keys of the prepared names.
+            const QStringView key = foldKeyOf(int(i));
+            const quint32 *const prepared = m_preparedKeys[i];
+            int &head = m_byFoldKey.positionAt(prepared ? m_byFoldKey.slotOf(key, prepared[1], keyAt)
+                                                        : m_byFoldKey.slotOf(key, keyAt));
             m_nextSameFoldKey[i] = head;
             head = int(i);
         }
@@ -601,7 +661,9 @@ void UnitIndex::prepareMatching() const
                 continue;
             const auto at = std::size_t(next[m_nameKeys[i].length]++);
             m_byLength[at] = int(i);
-            m_lengthMasks[at] = characterMask(foldKeyOf(int(i)));
+            const quint32 *const prepared = m_preparedKeys[i];
+            m_lengthMasks[at] = prepared ? quint64(prepared[2]) | quint64(prepared[3]) << 32
+                                         : characterMask(foldKeyOf(int(i)));
         }
     });
 }
@@ -612,8 +674,9 @@ void UnitIndex::prepareCompletion() const
     // dealt out by the first code unit of their keys.
     prepareKeys();
     std::call_once(m_completionOnce, [this] {
+        // The first code unit is the top lane of the prefix.
         const auto initialOf = [this](int name) {
-            return std::size_t(std::min<char16_t>(foldKeyOf(name).front().unicode(), 0xFF));
+            return std::size_t(std::min<quint64>(prefixOf(name, foldKeyOf(name)) >> 48, 0xFF));
         };
         m_initialStarts.assign(257, 0);
         std::size_t offered = 0;
@@ -633,7 +696,7 @@ void UnitIndex::prepareCompletion() const
                 continue;
             const auto at = std::size_t(next[initialOf(int(i))]++);
             m_byInitial[at] = int(i);
-            m_initialCodes[at] = Utf16Words::prefixOf(foldKeyOf(int(i)));
+            m_initialCodes[at] = prefixOf(int(i), foldKeyOf(int(i)));
         }
     });
 }

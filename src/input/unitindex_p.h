@@ -20,6 +20,7 @@ namespace Velmora
 {
 
 class UnitCategoryPrivate;
+class UnitsByName;
 
 /// "UK", "US", "imperial", "metric", "statute", "troy" and the other words
 /// that tell one unit from another of the same name.
@@ -103,6 +104,9 @@ private:
     // The keys, then the tables of the forgiving matches or of completion,
     // each made by the first search that needs it.
     void prepareKeys() const;
+    void findPreparedKeys() const;
+    // Utf16Words::prefixOf(@p key), @p key being the fold key of @p name.
+    quint64 prefixOf(int name, QStringView key) const;
     void prepareMatching() const;
     void prepareCompletion() const;
     QStringView foldKeyOf(int name) const;
@@ -150,6 +154,18 @@ private:
     // Per category, where its names start in m_exactNames and where the
     // names after its own name table start; one more at the end.
     std::vector<std::pair<int, int>> m_exactSections;
+    // Per category, the hashes the compiler made of its names, with their
+    // keys after them (see PreparedKey), while those cover every name; and
+    // which of those names m_skippedNames lists as not indexed.
+    struct PreparedSection {
+        const UnitsByName *names = nullptr; // to check the walk
+        const quint32 *hashes = nullptr;
+        std::size_t count = 0;
+        std::size_t firstSkipped = 0;
+        std::size_t skippedEnd = 0;
+    };
+    std::vector<PreparedSection> m_preparedSections;
+    std::vector<quint32> m_skippedNames; // per section, descending
     // The rendered lists of common names per row, which names view, and
     // whether each is translated.
     std::vector<QString> m_commonTexts;
@@ -167,6 +183,9 @@ private:
     mutable std::once_flag m_keysOnce;
     mutable std::vector<NameKey> m_nameKeys;
     mutable std::vector<char16_t> m_keyText;
+    // The PreparedKey words of each name whose key the compiler made, null
+    // for the others.
+    mutable std::vector<const quint32 *> m_preparedKeys;
     // Made by prepareMatching(): the names that are not their own fold key
     // by that key, each to the next name with its key (the others are
     // found by their text), and the offered names by key length with the
