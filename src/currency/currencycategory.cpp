@@ -242,8 +242,6 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
         // Null where the text stays as it is written.
         const char *translatedName = nullptr;
         const char *translatedSynonyms = nullptr;
-        const QByteArrayView sourceName(row.name, row.nameLength);
-        const QByteArrayView sourceSynonyms(row.synonyms, row.synonymsLength);
         bool sameName = true;
         bool sameSynonyms = true;
         if (catalogue && keyed) {
@@ -251,8 +249,9 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
                                               row.nameLength, row.nameHash);
             translatedSynonyms = scope->translate(row.synonymsContext, row.synonymsContextLength, row.synonyms,
                                                   row.synonymsLength, row.synonymsHash);
-            sameName = !translatedName || QByteArrayView(translatedName) == sourceName;
-            sameSynonyms = !translatedSynonyms || QByteArrayView(translatedSynonyms) == sourceSynonyms;
+            sameName = !translatedName || QByteArrayView(translatedName) == QByteArrayView(row.name, row.nameLength);
+            sameSynonyms = !translatedSynonyms
+                || QByteArrayView(translatedSynonyms) == QByteArrayView(row.synonyms, row.synonymsLength);
         }
         // The list is the prepared one while its texts stay as written,
         // unless QLocale names the territory differently than it did when it
@@ -264,7 +263,8 @@ QExplicitlySharedDataPointer<CurrencyCategoryPrivate> buildCurrencyCategory()
             synonyms = staticString(row.utf16Synonyms);
         } else if (keyed || !catalogue) {
             description = sameName ? staticString(row.utf16Name) : QString::fromUtf8(translatedName);
-            const QByteArrayView synonymsBytes = sameSynonyms ? sourceSynonyms : QByteArrayView(translatedSynonyms);
+            const QByteArrayView synonymsBytes = sameSynonyms ? QByteArrayView(row.synonyms, row.synonymsLength)
+                                                              : QByteArrayView(translatedSynonyms);
             // Assembled in one buffer, decoded in place: a UTF-8 byte gives
             // at most one UTF-16 code unit. The name is the description.
             synonyms = QString(synonymsBytes.size() + code.size() + row.sign.size + territory.size()
