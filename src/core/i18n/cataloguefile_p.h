@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 #pragma once
 
+#include "mappedfile_p.h"
+
 #include <QFile>
 #include <QVarLengthArray>
 #include <QtGlobal>
@@ -78,33 +80,6 @@ struct CatalogueHeader {
     /// read in the file's byte order; null when the magic number is not the
     /// catalogues' in either order.
     static std::optional<CatalogueHeader> read(const uchar *data, bool *swapped);
-};
-
-// A regular file mapped read-only through the system's own calls: at
-// start-up, Qt's file classes cost more than the reading (their first use in
-// a process was a tenth of a translated start-up).
-class MappedFile
-{
-public:
-    MappedFile() = default;
-    ~MappedFile();
-    MappedFile(const MappedFile &) = delete;
-    MappedFile &operator=(const MappedFile &) = delete;
-
-    /// Maps the file at @p path; false, with nothing mapped, where it cannot
-    /// be opened, is no regular file, is empty or cannot be mapped.
-    bool map(const QString &path);
-    void swap(MappedFile &other) noexcept
-    {
-        std::swap(m_data, other.m_data);
-        std::swap(m_size, other.m_size);
-    }
-    const uchar *data() const { return m_data; }
-    qsizetype size() const { return m_size; }
-
-private:
-    const uchar *m_data = nullptr;
-    qsizetype m_size = 0;
 };
 
 // A GNU message catalogue, mapped, and looked up as gettext does: through
