@@ -5,10 +5,8 @@
 // the catalogue's list followed by the code, the sign, the territory and the
 // name, as rendering each text alone gives them, and every name finds its
 // unit. Runs under LANGUAGE=xx with a catalogue compiled here.
-#include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +20,8 @@
 #include "translatabletext_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+
+#include "testcatalogue.h"
 
 #include <libintl.h>
 
@@ -66,12 +66,7 @@ constexpr Case cases[] = {
      "Australian dollar;Australian dollars", "", QLocale::Australia, nullptr, nullptr},
 };
 
-QByteArray quoted(const QByteArray &text)
-{
-    QByteArray escaped = text;
-    escaped.replace('\\', "\\\\").replace('"', "\\\"");
-    return '"' + escaped + '"';
-}
+using TestCatalogue::quoted;
 
 } // namespace
 
@@ -104,18 +99,9 @@ void TestTranslatedCurrency::initTestCase()
                 + quoted(c.translatedSynonyms) + "\n\n";
         }
     }
-    const QString directory = m_dir.path() + QStringLiteral("/xx/LC_MESSAGES");
-    QVERIFY(QDir().mkpath(directory));
-    QFile source(directory + QStringLiteral("/velmora6.po"));
-    QVERIFY(source.open(QIODevice::WriteOnly));
-    QVERIFY(source.write(po) == po.size());
-    source.close();
-    QProcess msgfmt;
-    msgfmt.start(QStringLiteral(VELMORA_TEST_MSGFMT),
-                 {QStringLiteral("-o"), directory + QStringLiteral("/velmora6.mo"), source.fileName()});
-    QVERIFY(msgfmt.waitForFinished(60000));
-    QVERIFY2(msgfmt.exitStatus() == QProcess::NormalExit && msgfmt.exitCode() == 0,
-             msgfmt.readAllStandardError().constData());
+    TestCatalogue::compile(m_dir.path(), po);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(bindtextdomain(translationDomain, QFile::encodeName(m_dir.path()).constData()));
     QVERIFY(std::setlocale(LC_ALL, ""));
     QVERIFY(hasCatalogue(translationDomain));

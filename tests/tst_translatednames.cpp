@@ -8,7 +8,6 @@
 // LANGUAGE=xx with a catalogue compiled here.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +21,8 @@
 #include "gettextbinding_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+
+#include "testcatalogue.h"
 
 #include <libintl.h>
 
@@ -98,12 +99,7 @@ constexpr UnitRow testUnits[] = {
 static_assert(std::size(testUnits) == std::size(cases));
 constexpr auto testNames = VELMORA_PREPARED_NAMES(testUnits);
 
-QByteArray quoted(const QByteArray &text)
-{
-    QByteArray escaped = text;
-    escaped.replace('\\', "\\\\").replace('"', "\\\"");
-    return '"' + escaped + '"';
-}
+using TestCatalogue::quoted;
 
 // The names that splitting @p synonyms at every ';' gives, empty parts
 // dropped, as (start, length) pairs.
@@ -159,18 +155,9 @@ void TestTranslatedNames::initTestCase()
                 + quoted(cases[i].symbol) + "\n\n";
         }
     }
-    const QString directory = m_dir.path() + QStringLiteral("/xx/LC_MESSAGES");
-    QVERIFY(QDir().mkpath(directory));
-    QFile source(directory + QStringLiteral("/velmora6.po"));
-    QVERIFY(source.open(QIODevice::WriteOnly));
-    QVERIFY(source.write(po) == po.size());
-    source.close();
-    QProcess msgfmt;
-    msgfmt.start(QStringLiteral(VELMORA_TEST_MSGFMT),
-                 {QStringLiteral("-o"), directory + QStringLiteral("/velmora6.mo"), source.fileName()});
-    QVERIFY(msgfmt.waitForFinished(60000));
-    QVERIFY2(msgfmt.exitStatus() == QProcess::NormalExit && msgfmt.exitCode() == 0,
-             msgfmt.readAllStandardError().constData());
+    TestCatalogue::compile(m_dir.path(), po);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(bindtextdomain(translationDomain, QFile::encodeName(m_dir.path()).constData()));
     QVERIFY(std::setlocale(LC_ALL, ""));
     // The catalogue answers, so that the cases below test its translations.
