@@ -12,6 +12,10 @@
 namespace TestCatalogue
 {
 
+// The header of a UTF-8 catalogue with the English plural rule.
+constexpr char header[] = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                          "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
+
 // @p text as a quoted .po string.
 inline QByteArray quoted(const QByteArray &text)
 {

@@ -87,8 +87,7 @@ void TestTranslatedCurrency::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QCOMPARE(qgetenv("LANGUAGE"), QByteArray("xx"));
-    QByteArray po = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                    "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
+    QByteArray po = TestCatalogue::header;
     for (const Case &c : cases) {
         if (c.translatedName) {
             po += "msgctxt \"currency name\"\nmsgid " + quoted(c.sourceName) + "\nmsgstr " + quoted(c.translatedName)

@@ -143,8 +143,7 @@ void TestTranslatedNames::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QCOMPARE(qgetenv("LANGUAGE"), QByteArray("xx"));
-    QByteArray po = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                    "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
+    QByteArray po = TestCatalogue::header;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         if (cases[i].translation) {
             po += "msgctxt " + quoted(synonymsContext) + "\nmsgid " + quoted(testUnits[i].synonyms.utf8) + "\nmsgstr "

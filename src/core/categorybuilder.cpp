@@ -64,10 +64,8 @@ inline bool isSourceText(QByteArrayView translation, const TableText &text)
 // The untranslated text, without a copy of what the compiler prepared.
 inline QString sourceTableText(const TableText &text)
 {
-    // What QString::fromRawData() makes, without the call: one per text.
     if (text.utf16)
-        return text.length ? QString(QString::DataPointer(nullptr, const_cast<char16_t *>(text.utf16), text.length))
-                           : QString();
+        return text.length ? QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16), text.length) : QString();
     return text.utf8 ? QString::fromUtf8(text.utf8) : QString();
 }
 

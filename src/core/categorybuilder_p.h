@@ -44,9 +44,7 @@ struct TableText {
         , utf16(utf16Text)
         , length(size)
         , keyContext(context)
-        , keyHash(quint32(
-              catalogueHash(ContextSize > 1 ? catalogueHash(catalogueHash(0, context, ContextSize - 1), "\004", 1) : 0,
-                            text, TextSize - 1)))
+        , keyHash(catalogueArrayKeyHash(context, text))
         , prepared(true)
         , keyLength(TextSize - 1 <= 0xffff ? quint16(TextSize - 1) : 0)
     {

@@ -184,19 +184,7 @@ void UnitCategoryPrivate::addUnits(const UnitWithRole *units, std::size_t count,
     const auto notAscending = [](const UnitsById::Entry &a, const UnitsById::Entry &b) { return !(a.id < b.id); };
     // Strictly ascending, the common case: nothing to sort or drop.
     if (std::adjacent_find(byId.begin(), byId.end(), notAscending) != byId.end()) {
-        if (byId.size() <= 128) {
-            // Stable, and for the few units out of place in a table cheaper
-            // than stable_sort with the buffer it allocates.
-            for (std::size_t i = 1; i < byId.size(); ++i) {
-                const UnitsById::Entry moved = byId[i];
-                std::size_t j = i;
-                for (; j > 0 && moved.id < byId[j - 1].id; --j)
-                    byId[j] = byId[j - 1];
-                byId[j] = moved;
-            }
-        } else if (!std::is_sorted(byId.begin(), byId.end(), lessId)) {
-            std::stable_sort(byId.begin(), byId.end(), lessId);
-        }
+        std::stable_sort(byId.begin(), byId.end(), lessId);
         std::size_t kept = 0;
         for (std::size_t i = 0; i < byId.size(); ++i) {
             if (i + 1 < byId.size() && byId[i].id == byId[i + 1].id)

@@ -58,17 +58,6 @@ struct CurrencyRow {
     quint16 synonymsContextLength;
 };
 
-// The catalogue key hash of a context and text, both arrays: their lengths
-// are known without a look at their addresses, which GCC cannot compare at
-// compile time when it instruments them for a sanitizer.
-template<std::size_t ContextSize, std::size_t TextSize>
-constexpr quint32 keyHash(const char (&context)[ContextSize], const char (&text)[TextSize])
-{
-    static_assert(ContextSize > 1, "every currency text has a context");
-    return quint32(
-        catalogueHash(catalogueHash(catalogueHash(0, context, ContextSize - 1), "\004", 1), text, TextSize - 1));
-}
-
 // The halves of a marker that stands for two fields.
 #define VELMORA_FIRST(first, second) first
 #define VELMORA_SECOND(first, second) second
@@ -83,8 +72,9 @@ constexpr quint32 keyHash(const char (&context)[ContextSize], const char (&text)
         id, factor, role, VELMORA_FIRST(territory), name, synonyms, integerFormat, realFormat, VELMORA_UTF16(sign), \
             VELMORA_UTF16(VELMORA_SECOND(territory)), VELMORA_UTF16(code), VELMORA_UTF16(name),                     \
             VELMORA_UTF16(VELMORA_SECOND(synonyms) ";" code sign VELMORA_SECOND(territory) ";" name),               \
-            keyHash(currencyNameContext, name), keyHash(synonyms), quint16(sizeof(name) - 1),                       \
-            quint16(sizeof(VELMORA_SECOND(synonyms)) - 1), quint16(sizeof(VELMORA_FIRST(synonyms)) - 1)             \
+            catalogueArrayKeyHash(currencyNameContext, name), catalogueArrayKeyHash(synonyms),                      \
+            quint16(sizeof(name) - 1), quint16(sizeof(VELMORA_SECOND(synonyms)) - 1),                               \
+            quint16(sizeof(VELMORA_FIRST(synonyms)) - 1)                                                            \
     }
 
 // A string over static UTF-16, without a copy.

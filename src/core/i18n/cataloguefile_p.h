@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,6 +44,18 @@ constexpr quint32 catalogueKeyHash(const char *context, const char *text)
     if (context && *context)
         hash = catalogueHash(catalogueHash(0, context, catalogueTextLength(context)), "\004", 1);
     return quint32(catalogueHash(hash, text, catalogueTextLength(text)));
+}
+
+/// catalogueKeyHash() of a context and text given as arrays: their lengths
+/// are known without a look at their addresses, which GCC cannot compare at
+/// compile time when it instruments them for a sanitizer.
+template<std::size_t ContextSize, std::size_t TextSize>
+constexpr quint32 catalogueArrayKeyHash(const char (&context)[ContextSize], const char (&text)[TextSize])
+{
+    const quint64 hash = ContextSize > 1
+        ? catalogueHash(catalogueHash(0, context, qsizetype(ContextSize - 1)), "\004", 1)
+        : 0;
+    return quint32(catalogueHash(hash, text, qsizetype(TextSize - 1)));
 }
 
 // The catalogue key of a message with a context is "context\004text"; built
