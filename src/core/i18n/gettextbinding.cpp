@@ -3,6 +3,7 @@
 
 #include "cataloguefile_p.h"
 #include "logging_p.h"
+#include "mappedfile_p.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -12,12 +13,10 @@
 #include <QMessageLogger>
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -129,37 +128,18 @@ QList<QByteArray> languageVariants(const QByteArray &language)
 // two names a process asks for.
 QByteArray localeAlias(const QByteArray &language)
 {
-    static const QByteArray *const text = [] {
-        auto *contents = new QByteArray;
-        // Through the system's calls: the first use of Qt's file classes in
-        // a process cost a tenth of a translated start-up.
-        const int fd = ::open("/usr/share/locale/locale.alias", O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            // Bounded: the file is a few kilobytes. Read at once: line by
-            // line through QIODevice cost more than a start-up without any
-            // catalogue. Only as much as the file holds: a larger request
-            // makes malloc map and unmap a block of that size.
-            struct stat status;
-            const qint64 size = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? qint64(status.st_size) : 0;
-            const qsizetype wanted = qsizetype(size > 0 ? qMin<qint64>(size, 1 << 20) : 1 << 16);
-            contents->resize(wanted);
-            qsizetype got = 0;
-            while (got < wanted) {
-                const ssize_t n = ::read(fd, contents->data() + got, std::size_t(wanted - got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += qsizetype(n);
-            }
-            contents->resize(got);
-            ::close(fd);
-        }
-        return contents;
+    // Mapped for the life of the process through the system's calls: the
+    // first use of Qt's file classes in a process cost a tenth of a
+    // translated start-up. Bounded: the file is a few kilobytes.
+    static const QByteArrayView text = [] {
+        auto *const file = new MappedFile;
+        if (!file->map(QStringLiteral("/usr/share/locale/locale.alias")))
+            return QByteArrayView();
+        return QByteArrayView(file->data(), qMin<qsizetype>(file->size(), 1 << 20));
     }();
     const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    const char *line = text->constData();
-    const char *const end = line + text->size();
+    const char *line = text.data();
+    const char *const end = line + text.size();
     // The first line that names the language with a value counts.
     while (line < end) {
         const char *lineEnd = static_cast<const char *>(std::memchr(line, '\n', std::size_t(end - line)));
