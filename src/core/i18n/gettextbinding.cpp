@@ -131,12 +131,12 @@ QByteArray localeAlias(const QByteArray &language)
     // Mapped for the life of the process through the system's calls: the
     // first use of Qt's file classes in a process cost a tenth of a
     // translated start-up. Bounded: the file is a few kilobytes.
-    static const QByteArrayView text = [] {
-        auto *const file = new MappedFile;
-        if (!file->map(QStringLiteral("/usr/share/locale/locale.alias")))
-            return QByteArrayView();
-        return QByteArrayView(file->data(), qMin<qsizetype>(file->size(), 1 << 20));
+    static const MappedFile *const file = [] {
+        auto *const mapped = new MappedFile;
+        mapped->map(QStringLiteral("/usr/share/locale/locale.alias"));
+        return mapped;
     }();
+    const QByteArrayView text(file->data(), qMin<qsizetype>(file->size(), 1 << 20));
     const auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     const char *line = text.data();
     const char *const end = line + text.size();
